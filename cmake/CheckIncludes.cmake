@@ -1,0 +1,30 @@
+# Run by the check_includes target. RULES holds one "<layer>/<folder>=<folder>,<folder>..." for each folder.
+cmake_minimum_required(VERSION 3.25)
+separate_arguments(RULES)
+
+foreach(rule IN LISTS RULES)
+    string(REGEX MATCH "^(.*)=(.*)$" rule ${rule})
+    set(folder ${CMAKE_MATCH_1})
+    string(REPLACE "," ";" reach ${CMAKE_MATCH_2})
+
+    file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+    foreach(file IN LISTS files)
+        # Hosts and the framework see every platform header outside a private/ directory.
+        set(is_sealed FALSE)
+        if(file MATCHES "^platform/.*(\\.cpp$|/private/)")
+            set(is_sealed TRUE)
+        endif()
+
+        file(STRINGS ${ROOT}/${file} includes REGEX "^#include")
+        foreach(include IN LISTS includes)
+            if(include MATCHES "\"(platform|telbrin)/([a-z_]+)/")
+                if(NOT CMAKE_MATCH_2 IN_LIST reach)
+                    message(SEND_ERROR "${file}: ${folder} does not use the folder of ${include}")
+                endif()
+            endif()
+            if(NOT is_sealed AND include MATCHES "<(Q[A-Zt]|libav|libsw|libyuv|pulse/|openssl/|linux/)|platform/.*/private/")
+                message(SEND_ERROR "${file}: only the platform's sources and private headers may ${include}")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()

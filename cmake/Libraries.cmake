@@ -1,0 +1,9 @@
+# The libraries under src/platform. Nothing above that layer sees their headers.
+find_package(Threads REQUIRED)
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Svg DBus)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FFmpeg REQUIRED IMPORTED_TARGET
+                  libavformat libavcodec libavfilter libavutil libswresample libswscale)
+pkg_check_modules(Pulse REQUIRED IMPORTED_TARGET libpulse)
+find_library(YUV_LIBRARY yuv REQUIRED)
