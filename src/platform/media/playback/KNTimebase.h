@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/runtime/KNTime.h"
+#include "platform/runtime/PNObject.h"
+
+#include <mutex>
+
+/// Both are posted on the thread that made the change, with the timebase as their object.
+inline constexpr std::string_view kKNTimebaseNotification_EffectiveRateChanged =
+    "kKNTimebaseNotification_EffectiveRateChanged";
+inline constexpr std::string_view kKNTimebaseNotification_TimeJumped = "kKNTimebaseNotification_TimeJumped";
+
+/// A media time that runs with `PNClock` at some rate. It starts standing at zero.
+///
+/// Any thread may read it. Only the engine that plays the item moves it.
+class KNTimebase : public PNObject {
+    PN_OBJECT(KNTimebase, PNObject);
+
+public:
+    /// While it stands, exactly the time that was set.
+    KNTime time() const;
+    /// 0 also while a playing item seeks or waits for data.
+    double effectiveRate() const;
+
+    void setTime(const KNTime& time);
+    /// The time never runs past `limit`, if that is a number, however late the engine is in stopping it.
+    void setRate(double rate, const KNTime& limit = {});
+    /// Follows another clock by a small amount. Observers hear of it only when the amounts add up to a visible one.
+    void nudge(double seconds);
+
+private:
+    KNTime timeAt(double uptime) const;
+
+    mutable std::mutex _mutex; // guards everything below
+    KNTime _anchor = KNTime::zero();
+    double _anchorUptime = 0;
+    double _rate = 0;
+    KNTime _limit;
+    double _unannouncedDrift = 0;
+};

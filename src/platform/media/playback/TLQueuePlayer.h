@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/media/playback/TLPlayer.h"
+
+/// A player that goes on to the next of its items when one ends or fails. Main thread.
+class TLQueuePlayer : public TLPlayer {
+    PN_OBJECT(TLQueuePlayer, TLPlayer);
+
+public:
+    explicit TLQueuePlayer(std::vector<std::shared_ptr<TLPlayerItem>> items = {});
+
+    /// The current item and those that wait behind it.
+    std::vector<std::shared_ptr<TLPlayerItem>> items() const;
+    /// At the end for a null `afterItem`. An item that is in the queue already raises `PNInvalidArgumentException`.
+    void insertItem(std::shared_ptr<TLPlayerItem> item, const std::shared_ptr<TLPlayerItem>& afterItem = nullptr);
+    void removeItem(const std::shared_ptr<TLPlayerItem>& item);
+    void removeAllItems();
+    /// After the last item the player is empty, and paused.
+    void advanceToNextItem();
+
+protected:
+    void didConstruct() override;
+    void performActionAtItemEnd() override;
+
+private:
+    void skipFailedItem();
+
+    std::vector<std::shared_ptr<TLPlayerItem>> _waitingItems;
+    PNObservation _statusObservation;
+};
