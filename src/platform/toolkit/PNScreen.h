@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/graphics/DWGeometry.h"
+#include "platform/runtime/PNObject.h"
+
+/// A display. *Screen coordinates* are points from the bottom left corner of the main one, with y pointing up.
+/// Main thread.
+class PNScreen : public PNObject {
+    PN_OBJECT(PNScreen, PNObject);
+
+public:
+    /// The main screen comes first. Without a display server there is one, and it is off screen.
+    static std::vector<std::shared_ptr<PNScreen>> screens();
+    static std::shared_ptr<PNScreen> mainScreen() { return screens().front(); }
+    /// A screen of 1920 × 1200 points that exists only in memory. Its windows work like any other, unseen.
+    static std::shared_ptr<PNScreen> offScreen(double backingScaleFactor = 1);
+
+    virtual DWRect frame() const = 0;
+    /// The frame without the desktop's panels.
+    virtual DWRect visibleFrame() const = 0;
+    virtual double backingScaleFactor() const = 0;
+    virtual bool isOffScreen() const = 0;
+};
