@@ -41,6 +41,7 @@ public:
     static constexpr PNColor accentColor() { return semantic({0.13, 0.45, 0.87}, {0.22, 0.53, 0.94}); }
     static constexpr PNColor keyboardFocusIndicatorColor() { return semantic({0.2, 0.5, 0.92}, {0.38, 0.66, 1}); }
     static constexpr PNColor systemGrayColor() { return {0.56, 0.56, 0.58}; }
+    static constexpr PNColor systemBlueColor() { return {0.16, 0.56, 0.98}; }
     static constexpr PNColor systemRedColor() { return {0.95, 0.25, 0.22}; }
     static constexpr PNColor systemYellowColor() { return {0.98, 0.79, 0.12}; }
 
