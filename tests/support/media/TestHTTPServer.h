@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/runtime/PNURL.h"
+#include "support/media/MediaFixtures.h"
+
+#include <condition_variable>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <thread>
+
+/// A web server on the loopback address, with threads of its own. It answers Range requests, and 404 for what it was
+/// not given. Any thread.
+class TestHTTPServer {
+public:
+    TestHTTPServer();
+    /// Drops its connections, so that its URLs then refuse them.
+    ~TestHTTPServer();
+
+    PNURL url(const std::string& path) const;
+
+    /// Serves a fixture, with its segments if it has any, and answers its URL.
+    PNURL serve(Fixture fixture);
+    /// Serves, or replaces, "/name".
+    PNURL serve(const std::string& path, std::string contents);
+
+    /// Serves `Fixture::HLS` or `HLSFragmented` as a live stream whose playlist holds the first `windowLength`
+    /// segments.
+    PNURL serveLive(Fixture fixture = Fixture::HLS, int windowLength = 8);
+    /// Slides the live playlist on. It ends when it reaches the last segment.
+    void advanceLive(int segmentCount = 1);
+
+    /// From now on no byte of any resource at or past `offset` is sent, until `resume`. With 0, no header is either.
+    void stall(std::size_t offset = 0);
+    void resume();
+    /// How many responses are being held back right now.
+    int stalledCount() const;
+    /// The paths asked for so far.
+    std::vector<std::string> requests() const;
+
+private:
+    void acceptConnections();
+    void answer(int connection);
+    std::size_t waitUntilSendable(std::size_t offset);
+    void publishLivePlaylist();
+
+    int _socket = -1;
+    int _port = 0;
+    std::thread _acceptor;
+
+    /// Guards everything below.
+    mutable std::mutex _mutex;
+    std::condition_variable _changed;
+    std::map<std::string, std::shared_ptr<const std::string>> _resources;
+    std::vector<std::string> _requests;
+    std::vector<std::pair<int, std::thread>> _connections;
+    std::size_t _stallOffset = std::numeric_limits<std::size_t>::max();
+    int _stalledCount = 0;
+    bool _isStopping = false;
+
+    struct {
+        std::string directory;
+        bool isFragmented = false;
+        int firstSegment = 0;
+        int length = 0;
+    } _live;
+};
