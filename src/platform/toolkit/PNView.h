@@ -5,10 +5,12 @@
 #include "platform/toolkit/PNResponder.h"
 #include "platform/toolkit/PNTrackingArea.h"
 #include "platform/toolkit/accessibility/PNAccessibility.h"
+#include "platform/toolkit/layout/PNLayoutConstraint.h"
 
 class DWContext;
 class LMLayer;
 class PNGestureRecognizer;
+class PNLayoutGuide;
 class PNViewController;
 class PNWindow;
 
@@ -46,7 +48,7 @@ enum class PNViewLayerContentsRedrawPolicy { Never = 0, OnSetNeedsDisplay = 1, D
 /// a window calls `layout` on the views that need it, from the top down, and then has the marked ones draw.
 ///
 /// Keys: "frame", "bounds", "hidden", "alphaValue", "toolTip", "window". Main thread.
-class PNView : public PNResponder, public PNAccessibility, public PNAnimatable {
+class PNView : public PNResponder, public PNAccessibility, public PNAnimatable, public PNLayoutItem {
     PN_OBJECT(PNView, PNResponder);
 
 public:
@@ -114,12 +116,47 @@ public:
     void setAutoresizingMask(PNAutoresizingMask mask);
     bool needsLayout() const { return _needsLayout; }
     void setNeedsLayout(bool needsLayout = true);
+    /// Brings the layout of the whole tree up to date, in a window or not.
     void layoutSubtreeIfNeeded();
     /// Whether the user is dragging the window's edge.
     bool inLiveResize() const;
     PNUserInterfaceLayoutDirection userInterfaceLayoutDirection() const;
     /// Subviews inherit it. Without one, the application's holds.
     void setUserInterfaceLayoutDirection(PNUserInterfaceLayoutDirection direction);
+
+    // Constraints. The anchors are in `PNLayoutItem`.
+
+    /// True, as at first: the view keeps the frame it is given, and constraints can only refer to it. False: the
+    /// constraints give it its frame, through `setFrame`; what they leave open stays as it was last given.
+    bool translatesAutoresizingMaskIntoConstraints() const;
+    void setTranslatesAutoresizingMaskIntoConstraints(bool translates);
+    /// The active constraints that this view holds.
+    const PNLayoutConstraints& constraints() const;
+    /// Activates constraints among this view and its descendants, with this view as their holder.
+    void addConstraints(const PNLayoutConstraints& constraints);
+    void addLayoutGuide(const std::shared_ptr<PNLayoutGuide>& guide);
+    void setNeedsUpdateConstraints();
+
+    /// The size of the alignment rectangle that suits the content. `PNViewNoInstrinsicMetric` unless overridden.
+    virtual DWSize intrinsicContentSize() const;
+    /// To be called when the intrinsic size, the alignment insets or a baseline has changed.
+    void invalidateIntrinsicContentSize();
+    /// How hard the view resists growing beyond its intrinsic size. 250 at first.
+    PNLayoutPriority contentHuggingPriority(PNLayoutOrientation orientation) const;
+    void setContentHuggingPriority(PNLayoutPriority priority, PNLayoutOrientation orientation);
+    /// How hard the view resists shrinking below its intrinsic size. 750 at first.
+    PNLayoutPriority contentCompressionResistancePriority(PNLayoutOrientation orientation) const;
+    void setContentCompressionResistancePriority(PNLayoutPriority priority, PNLayoutOrientation orientation);
+    /// The smallest frame size that the constraints within this view allow.
+    DWSize fittingSize();
+
+    /// From the frame to the rectangle that constraints place.
+    virtual PNEdgeInsets alignmentRectInsets() const { return {}; }
+    DWRect alignmentRectForFrame(const DWRect& frame) const;
+    /// From the alignment rectangle's bottom up to the last baseline.
+    virtual double baselineOffsetFromBottom() const { return 0; }
+    /// From the alignment rectangle's top down to the first baseline. Without one, the last baseline is the first.
+    virtual std::optional<double> firstBaselineOffsetFromTop() const { return std::nullopt; }
 
     // Showing
 
@@ -230,6 +267,8 @@ protected:
     virtual void viewDidEndLiveResize() {}
     /// Sent when the view has entered a window or changed its size there.
     virtual void updateTrackingAreas() {}
+    /// Called before the first layout and after `setNeedsUpdateConstraints`, subviews first.
+    virtual void updateConstraints() {}
     /// Places the subviews. An override calls `Base::layout()`.
     virtual void layout();
     /// Applies the subviews' autoresizing masks.
@@ -246,6 +285,7 @@ protected:
     void applyBinding(std::string_view binding, const PNValue& value) override;
 
 private:
+    friend class PNLayoutSystem;
     friend class PNViewAnimator;
     friend class PNViewController;
     friend class PNWindow;
