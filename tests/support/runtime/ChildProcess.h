@@ -21,10 +21,14 @@ public:
     std::optional<int> exitStatus();
     /// Runs the run loop until the program ends. Nothing when the time runs out.
     std::optional<int> waitForExit(double timeout = 60);
+    /// Waits for the end without the run loop.
+    int blockUntilExit();
     /// Sends a signal and waits for the end.
     void stop(int signal);
 
 private:
+    std::optional<int> reap(int options);
+
     std::string _directory;
     int _id = 0;
     std::optional<int> _exitStatus;

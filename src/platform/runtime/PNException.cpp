@@ -1,0 +1,36 @@
+#include "platform/runtime/PNException.h"
+
+#include "platform/runtime/PNAtomic.h"
+#include "platform/runtime/PNQueue.h"
+
+namespace {
+
+PNAtomic<PNAssertionHandler>& assertionHandler() {
+    static auto* handler = new PNAtomic<PNAssertionHandler>;
+    return *handler;
+}
+
+} // namespace
+
+PNAssertionHandler PNSetAssertionHandler(PNAssertionHandler handler) {
+    return assertionHandler().exchange(std::move(handler));
+}
+
+bool PNAssert(bool condition, std::string_view description, const std::source_location& where) {
+    if (condition)
+        return true;
+    const auto handler = assertionHandler().load();
+    if (!handler)
+        throw PNInternalInconsistencyException(std::string(description));
+    handler(std::string(description), where);
+    return false;
+}
+
+bool PNParameterAssert(bool condition, std::string_view conditionText, const std::source_location& where) {
+    return condition || PNAssert(false, "Invalid parameter not satisfying: " + std::string(conditionText), where);
+}
+
+bool PNAssertMainThread(const std::source_location& where) {
+    return PNIsMainThread() ||
+           PNAssert(false, std::string(where.function_name()) + " must be called on the main thread.", where);
+}

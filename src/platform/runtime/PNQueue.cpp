@@ -1,0 +1,178 @@
+#include "platform/runtime/PNQueue.h"
+
+#include "platform/runtime/PNScope.h"
+#include "platform/runtime/private/MainLoop.h"
+#include "platform/runtime/private/WorkerPool.h"
+
+#include <array>
+#include <deque>
+#include <future>
+#include <unistd.h>
+
+namespace pn_detail {
+
+/// What a `PNQueue` is a handle to.
+class Executor {
+public:
+    explicit Executor(std::string label) : label(std::move(label)) {}
+    virtual ~Executor() = default;
+
+    virtual void async(PNQueue::Block block) = 0;
+
+    virtual void sync(const PNQueue::Block& block) {
+        const auto task = std::make_shared<std::packaged_task<void()>>(std::cref(block));
+        auto result = task->get_future();
+        async([task] { (*task)(); });
+        result.get();
+    }
+
+    virtual bool isCurrent() const {
+        for (const Frame* frame = innermostFrame; frame; frame = frame->outer)
+            if (frame->executor == this)
+                return true;
+        return false;
+    }
+
+    const std::string label;
+
+protected:
+    void run(const PNQueue::Block& block) const {
+        const Frame frame{this, innermostFrame};
+        const PNScopedValue entered(innermostFrame, &frame);
+        block();
+    }
+
+private:
+    /// Through `sync`, a thread can be on several queues at once.
+    struct Frame {
+        const Executor* executor;
+        const Frame* outer;
+    };
+    static inline thread_local const Frame* innermostFrame = nullptr;
+};
+
+namespace {
+
+class MainExecutor final : public Executor {
+public:
+    MainExecutor() : Executor("main") {}
+
+    void async(PNQueue::Block block) override { MainLoop::shared().perform(std::move(block), PNRunLoopMode::Common); }
+    bool isCurrent() const override { return PNIsMainThread(); }
+};
+
+class GlobalExecutor final : public Executor {
+public:
+    explicit GlobalExecutor(PNQueue::Priority priority) : Executor("global"), _priority(priority) {}
+
+    void async(PNQueue::Block block) override {
+        WorkerPool::shared().submit(_priority, [this, block = std::move(block)] { run(block); });
+    }
+
+private:
+    const PNQueue::Priority _priority;
+};
+
+class SerialExecutor final : public Executor, public std::enable_shared_from_this<SerialExecutor> {
+public:
+    SerialExecutor(std::string label, PNQueue::Priority priority) : Executor(std::move(label)), _priority(priority) {}
+
+    void async(PNQueue::Block block) override {
+        const std::lock_guard lock(_mutex);
+        _blocks.push_back(std::move(block));
+        if (!std::exchange(_isTaken, true))
+            handToWorker();
+    }
+
+    /// A queue that has nothing to do lends itself to the calling thread.
+    void sync(const PNQueue::Block& block) override {
+        if (!take())
+            return Executor::sync(block);
+        const PNScopeExit giveBack([this] {
+            const std::lock_guard lock(_mutex);
+            _isTaken = !_blocks.empty();
+            if (_isTaken)
+                handToWorker();
+        });
+        run(block);
+    }
+
+private:
+    bool take() {
+        const std::lock_guard lock(_mutex);
+        return !std::exchange(_isTaken, true);
+    }
+
+    void handToWorker() {
+        WorkerPool::shared().submit(_priority, [self = shared_from_this()] {
+            // Each block is released on the queue too, since its captures may belong there.
+            while (auto block = self->nextBlock())
+                self->run([&] { std::exchange(block, nullptr)(); });
+        });
+    }
+
+    PNQueue::Block nextBlock() {
+        const std::lock_guard lock(_mutex);
+        _isTaken = !_blocks.empty();
+        if (!_isTaken)
+            return nullptr;
+        auto block = std::move(_blocks.front());
+        _blocks.pop_front();
+        return block;
+    }
+
+    const PNQueue::Priority _priority;
+    std::mutex _mutex;
+    std::deque<PNQueue::Block> _blocks;
+    /// Some thread is running this queue's blocks, or is about to.
+    bool _isTaken = false;
+};
+
+} // namespace
+
+} // namespace pn_detail
+
+bool PNIsMainThread() {
+    static thread_local const bool isMainThread = gettid() == getpid();
+    return isMainThread;
+}
+
+PNQueue PNQueue::main() {
+    static const auto* queue = new PNQueue(std::make_shared<pn_detail::MainExecutor>());
+    return *queue;
+}
+
+PNQueue PNQueue::global(Priority priority) {
+    const auto make = [](Priority each) { return PNQueue(std::make_shared<pn_detail::GlobalExecutor>(each)); };
+    static const auto* queues =
+        new std::array{make(Priority::High), make(Priority::Default), make(Priority::Low), make(Priority::Background)};
+    return queues->at(static_cast<std::size_t>(priority));
+}
+
+PNQueue PNQueue::serial(std::string label, Priority priority) {
+    return PNQueue(std::make_shared<pn_detail::SerialExecutor>(std::move(label), priority));
+}
+
+const std::string& PNQueue::label() const {
+    return _executor->label;
+}
+
+bool PNQueue::isCurrent() const {
+    return _executor->isCurrent();
+}
+
+void PNQueue::async(Block block) const {
+    // The block may destroy this handle before the call returns.
+    std::shared_ptr(_executor)->async(std::move(block));
+}
+
+void PNQueue::after(double delay, Block block) const {
+    PNTimer::after(delay, *this, std::move(block)).detach();
+}
+
+void PNQueue::sync(const Block& block) const {
+    if (isCurrent())
+        block();
+    else
+        std::shared_ptr(_executor)->sync(block);
+}

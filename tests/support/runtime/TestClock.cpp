@@ -1,0 +1,70 @@
+#include "support/runtime/TestClock.h"
+
+#include "platform/runtime/PNRunLoop.h"
+#include "platform/runtime/private/MainLoop.h"
+#include "platform/runtime/private/WorkerPool.h"
+
+#include <stdexcept>
+
+using pn_detail::MainLoop;
+
+namespace {
+
+/// Waits until the run loop has work, or no other queue has any left, and answers which. A worker posts its result
+/// before it becomes idle, hence the order of the questions.
+bool waitForMainThreadWork() {
+    while (!MainLoop::shared().hasWork())
+        if (pn_detail::WorkerPool::shared().waitUntilIdle(0.001))
+            return MainLoop::shared().hasWork();
+    return true;
+}
+
+} // namespace
+
+TestClock::TestClock() {
+    PNClock::replace(this);
+}
+
+TestClock::~TestClock() {
+    // A worker that is still running could be reading this clock.
+    settle();
+    PNClock::replace(nullptr);
+}
+
+void TestClock::advance(double seconds) {
+    // A timer that is due at the very end must not be missed through rounding.
+    runFor(seconds + 1e-9);
+    settle();
+}
+
+bool TestClock::hasTimers() const {
+    return MainLoop::shared().alarms().nextFireTime() != PNInfinity ||
+           pn_detail::workerAlarms().nextFireTime() != PNInfinity;
+}
+
+void TestClock::sleepUntil(double deadline) {
+    if (waitForMainThreadWork())
+        return;
+    if (deadline == PNInfinity)
+        throw std::logic_error("The run loop waits for something that will never come.");
+    _now = std::fmax(_now, deadline);
+}
+
+void settle() {
+    do
+        MainLoop::shared().runOnce();
+    while (waitForMainThreadWork());
+}
+
+bool waitUntil(const std::function<bool()>& condition, double timeout) {
+    constexpr double pollingInterval = 0.01;
+    const double end = PNClock::now() + timeout;
+    while (!PNRunLoop::main().runUntil(condition, PNRunLoop::main().currentMode(), PNClock::now() + pollingInterval))
+        if (PNClock::now() >= end)
+            return false;
+    return true;
+}
+
+void runFor(double seconds) {
+    PNRunLoop::main().runUntil([] { return false; }, PNRunLoop::main().currentMode(), PNClock::now() + seconds);
+}
