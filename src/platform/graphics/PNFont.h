@@ -23,7 +23,7 @@ struct PNFont {
     bool operator==(const PNFont&) const = default;
     std::string description() const;
 
-    /// Empty for the desktop's own font.
+    /// Empty for the system font.
     std::string familyName;
     double pointSize = systemFontSize;
     PNFontWeight weight = PNFontWeight::Regular;
