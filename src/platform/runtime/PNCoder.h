@@ -113,7 +113,7 @@ public:
     }
 
     /// A weak reference, such as a delegate: it reads back as null unless something else archives the object. The
-    /// object that comes back may still be in the middle of its own `decodeWithCoder`. T may be a protocol.
+    /// object that comes back may not have been through its own `decodeWithCoder` yet. T may be a protocol.
     template <class T>
     void encodeConditionalObject(std::string_view key, const std::shared_ptr<T>& object) {
         if (const auto target = std::dynamic_pointer_cast<PNObject>(object))

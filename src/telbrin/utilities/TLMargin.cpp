@@ -1,0 +1,46 @@
+#include "telbrin/utilities/TLMargin.h"
+
+#include "platform/runtime/PNCoder.h"
+#include "platform/runtime/PNFormat.h"
+
+namespace {
+
+/// Takes a decimal number, which may have a sign and an exponent, and then `terminator` from the front of `text`.
+std::optional<double> takeField(std::string_view& text, std::string_view terminator) {
+    std::string_view field = text.substr(0, text.find_first_not_of("+-.0123456789e"));
+    text.remove_prefix(field.size());
+    if (!text.starts_with(terminator) || field.ends_with('.') || field.starts_with("+-") || field.starts_with("++"))
+        return std::nullopt;
+    text.remove_prefix(terminator.size());
+    field.remove_prefix(field.starts_with('+') ? 1 : 0);
+    return PNParseDouble(field);
+}
+
+} // namespace
+
+std::string TLMargin::description() const {
+    return TLStringFromMargin(*this);
+}
+
+std::string TLStringFromMargin(const TLMargin& margin) {
+    return PNFormat("{%.17g, %.17g, %.17g, %.17g}", margin.top, margin.right, margin.bottom, margin.left);
+}
+
+TLMargin TLMarginFromString(std::string_view text) {
+    if (!text.starts_with('{'))
+        return TLMarginZero;
+    text.remove_prefix(1);
+    const auto top = takeField(text, ", ");
+    const auto right = takeField(text, ", ");
+    const auto bottom = takeField(text, ", ");
+    const auto left = takeField(text, "}");
+    return top && right && bottom && left && text.empty() ? TLMargin{*top, *right, *bottom, *left} : TLMarginZero;
+}
+
+void TLEncodeMargin(PNCoder& coder, std::string_view key, const TLMargin& margin) {
+    coder.encode(key, TLStringFromMargin(margin));
+}
+
+TLMargin TLDecodeMargin(PNCoder& coder, std::string_view key) {
+    return TLMarginFromString(coder.decode<std::string>(key));
+}
