@@ -30,6 +30,9 @@ public:
     /// The event that is being handled, or the last one that a nested loop took meanwhile. Null between events.
     const PNEvent* currentEvent() const { return _currentEvent ? &*_currentEvent : nullptr; }
     void postEvent(PNEvent event, bool atStart = false);
+    /// Posts an event in place of the last one queued if that is of a `superseded` type, so that a slow frame is not
+    /// followed by a backlog of old pointer positions.
+    void postEventReplacing(PNEvent event, PNEventMask superseded);
     bool hasQueuedEvents(PNEventMask mask = PNEventMask::Any) const;
     /// Runs the run loop in `mode` until an event of these types is queued, and answers it; the others stay queued.
     /// Nothing when `PNClock::now` reaches `deadline` first, or the application is stopping.
@@ -65,6 +68,7 @@ public:
     PNModalResponse runModalForWindow(const std::shared_ptr<PNWindow>& window);
     void stopModalWithCode(PNModalResponse response);
     PNWindow* modalWindow() const;
+    bool isBlockedByModalWindow(const PNWindow& window) const;
 
     // The user's preferences
 
@@ -80,7 +84,38 @@ public:
     void setUserInterfaceLayoutDirection(PNUserInterfaceLayoutDirection direction) { _layoutDirection = direction; }
 
 private:
+    friend class PNWindow;
+    friend class QtWindowSurface;
+
+    struct Monitor {
+        PNEventMask mask;
+        std::function<bool(const PNEvent&)> handler;
+        bool isCancelled = false;
+    };
+
+    struct ModalSession {
+        PNWindow* window;
+        std::optional<PNModalResponse> response;
+    };
+
+    static void declareKeys(PNKeys<Self>& keys);
+
+    void scheduleDelivery();
+    std::optional<PNEvent> takeEvent(PNEventMask mask, bool dequeue);
+    bool offerToMonitors(const PNEvent& event);
+
+    void windowDidShow(PNWindow& window);
+    void windowDidHide(PNWindow& window);
+    void setKeyWindow(PNWindow* window);
+
+    std::vector<PNEvent> _queue;
+    bool _isDeliveryScheduled = false;
+    bool _isRunning = false;
+    bool _isStopping = false;
     std::optional<PNEvent> _currentEvent;
+    std::vector<std::shared_ptr<Monitor>> _monitors;
+    std::vector<ModalSession*> _modalSessions;
+    std::vector<PNWindow*> _windows;
     PNWindow* _keyWindow = nullptr;
     PNWindow* _mainWindow = nullptr;
     bool _active = false;

@@ -64,6 +64,9 @@ enum class PNEventMask : std::uint64_t {
     OtherMouseDragged = 1ULL << 27,
     Pressure = 1ULL << 34,
     DirectTouch = 1ULL << 37,
+    AnyMouseDown = LeftMouseDown | RightMouseDown | OtherMouseDown,
+    AnyMouseDragged = LeftMouseDragged | RightMouseDragged | OtherMouseDragged,
+    AnyMouseUp = LeftMouseUp | RightMouseUp | OtherMouseUp,
     Any = ~0ULL,
 };
 PN_OPTION_SET(PNEventMask);
@@ -141,6 +144,8 @@ struct PNEvent {
     /// Also for a view in another window than the event's.
     DWPoint locationInView(const PNView& view) const;
     DWPoint locationOnScreen() const;
+    /// The same event at the same place of the screen, as another window sees it.
+    PNEvent inWindow(PNWindow& other) const;
     /// The touches in one of `phases` that landed in `view` or below it; for null, wherever they landed.
     std::vector<PNTouch> touchesMatchingPhase(PNTouchPhase phases, const PNView* view) const;
 

@@ -9,8 +9,8 @@
 
 class DWContext;
 class LMLayer;
-class PNGestureRecognizer;
 class PNLayoutGuide;
+class PNPressGestureRecognizer;
 class PNViewController;
 class PNWindow;
 
@@ -203,8 +203,8 @@ public:
     /// A view that takes touches gets them as such. Elsewhere the first finger acts as the mouse.
     bool acceptsTouchEvents() const { return _acceptsTouchEvents; }
     void setAcceptsTouchEvents(bool accepts) { _acceptsTouchEvents = accepts; }
-    void addGestureRecognizer(std::shared_ptr<PNGestureRecognizer> recognizer);
-    const std::vector<std::shared_ptr<PNGestureRecognizer>>& gestureRecognizers() const { return _gestureRecognizers; }
+    void addGestureRecognizer(std::shared_ptr<PNPressGestureRecognizer> recognizer);
+    const auto& gestureRecognizers() const { return _gestureRecognizers; }
 
     /// Answers the area, for `removeTrackingArea`.
     std::shared_ptr<const PNTrackingArea> addTrackingArea(PNTrackingArea area);
@@ -296,9 +296,12 @@ private:
     /// Visits this view and everything below it, parents first. The visitor may change the tree.
     void visitSubtree(const std::function<void(PNView&)>& visit);
     void insertSubview(const std::shared_ptr<PNView>& view, PNWindowOrderingMode place, const PNView* sibling);
+    void unlink();
     /// Gives the view another superview, none, or a window whose content it is, with all the callbacks.
     void move(PNView* superview, PNWindow* window, const std::function<void()>& link);
+    void didChangeWindow();
     void sendVisibilityChange(bool hidden);
+    void sendAppearanceChange();
     void frameDidChange(const DWRect& oldFrame);
     void runLayoutPass();
     void runDisplayPass();
@@ -308,6 +311,8 @@ private:
     void adoptLayer(std::shared_ptr<LMLayer> layer);
     void syncLayerGeometry();
     void syncLayerVisibility();
+    void syncLayerOpacity();
+    void adoptBackingScale();
     void syncLayerOrder(PNView& subview);
     void animateLayerFromFrame(const DWRect& oldFrame);
     void fadeToHidden(bool hidden);
@@ -319,6 +324,7 @@ private:
 
     DWRect _frame;
     DWPoint _boundsOrigin;
+    double _backingScale = 1;
     PNAutoresizingMask _autoresizingMask = PNAutoresizingMask::NotSizable;
     double _alphaValue = 1;
     bool _hidden = false;
@@ -346,6 +352,6 @@ private:
     std::string _identifier;
     std::string _toolTip;
     std::vector<std::shared_ptr<const PNTrackingArea>> _trackingAreas;
-    std::vector<std::shared_ptr<PNGestureRecognizer>> _gestureRecognizers;
+    std::vector<std::shared_ptr<PNPressGestureRecognizer>> _gestureRecognizers;
     std::map<std::string, bool, std::less<>> _combinedBindings;
 };

@@ -59,4 +59,5 @@ private:
     PNViewController* _parent = nullptr;
     std::vector<std::shared_ptr<PNViewController>> _children;
     Stage _stage = Stage::Disappeared;
+    bool _isLoadingView = false;
 };

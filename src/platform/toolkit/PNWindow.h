@@ -5,8 +5,10 @@
 #include "platform/toolkit/PNView.h"
 
 class DWImage;
+class LMLayer;
 class PNWindowController;
 class QWindow;
+class WindowSurface;
 
 // Posted by the window concerned. For a sheet, that is the window it is attached to.
 inline constexpr std::string_view PNWindowDidBecomeKeyNotification = "PNWindowDidBecomeKeyNotification";
@@ -142,6 +144,8 @@ public:
 
     /// Hands an event to the view that it is meant for. Events come here from `PNApplication::sendEvent`.
     virtual void sendEvent(const PNEvent& event);
+    /// The view that a click at this point of the window would reach. Null while a sheet is attached.
+    PNView* viewAtPoint(DWPoint point) const;
     /// Waits in the tracking mode for the application's next event of these types, and gives its location in this
     /// window. Nothing once the window has left the screen or the application is stopping.
     std::optional<PNEvent> nextEventMatchingMask(PNEventMask mask);
@@ -158,6 +162,7 @@ public:
     PNResponder* nextResponder() const override;
     /// Tab and Backtab move the focus.
     void keyDown(const PNEvent& event) override;
+    void mouseDragged(const PNEvent& event) override;
 
     // Layout and drawing. Both happen by themselves at the end of each pass of the run loop.
 
@@ -165,6 +170,8 @@ public:
     void displayIfNeeded();
     /// What the window shows now, at its scale.
     std::shared_ptr<DWImage> snapshot();
+    /// Whether what lies behind the window shows through unchanged at this point.
+    bool isClearAtPoint(DWPoint point);
     /// How many pixels the window has painted in its life.
     std::uint64_t paintedPixelCount() const { return _paintedPixelCount; }
 
@@ -187,9 +194,52 @@ protected:
     void didConstruct() override;
 
 private:
+    friend class PNApplication;
+    friend class PNCursor;
+    friend class PNView;
     friend class PNWindowController;
+    friend class QtWindowSurface;
+    friend class WindowSurface;
+
+    struct Sheet {
+        std::shared_ptr<PNWindow> window;
+        std::function<void(PNModalResponse)> completion;
+    };
+
+    static void declareKeys(PNKeys<Self>& keys);
+
+    WindowSurface& surface();
+    /// These four take on what is already true of the surface, whether the window or the desktop asked for it.
+    void adoptFrame(const DWRect& frame);
+    void adoptVisibility(bool visible);
+    void adoptFullScreen(bool fullScreen);
+    void adoptScale();
+    void userDidResize();
+    void showFirstSheet();
+
+    void keyStatusDidChange();
+    void notifyOfFocusChange(PNResponder* responder);
+    void viewWillLeave(PNView& view);
+    void viewDidHide(PNView& view);
+    PNView::Views viewsInReadingOrder() const;
+    PNView::Views keyViewsAfter(PNView* start) const;
+
+    void sendMouseDown(const PNEvent& event, EventMethod method);
+    void focusClickedView(PNView& view);
+    void sendKeyDown(const PNEvent& event);
+    void sendTouches(const PNEvent& event);
+
+    void setNeedsUpdate();
+    void saveRestorableState();
+    void visitRestorableResponders(const std::function<void(PNResponder&, const std::string& path)>& visit);
 
     DWRect _frame;
+    std::shared_ptr<PNScreen> _screen;
+    std::unique_ptr<WindowSurface> _surface;
+    std::shared_ptr<LMLayer> _rootLayer;
+    double _scale = 1;
+    bool _needsUpdate = true;
+    bool _isUpdating = false;
     PNWindowStyleMask _styleMask;
     std::shared_ptr<PNView> _contentView;
     PNWindowController* _windowController = nullptr;
@@ -207,5 +257,13 @@ private:
     PNWindow* _parentWindow = nullptr;
     std::vector<std::shared_ptr<PNWindow>> _childWindows;
     std::uint64_t _paintedPixelCount = 0;
+    std::vector<Sheet> _sheets;
+    std::weak_ptr<PNResponder> _firstResponder;
+    /// Gets the drags and the release that follow its press.
+    std::weak_ptr<PNView> _pressedView;
+    std::map<std::int64_t, std::weak_ptr<PNView>> _touchedViews;
+    std::string _restorationName;
+    PNTimer _saveTimer;
     PNTimer _liveResizeTimer;
+    PNObservation _updateObservation;
 };

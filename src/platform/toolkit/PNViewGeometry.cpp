@@ -1,0 +1,256 @@
+// A view's frame, its coordinates and the layout pass.
+
+#include "platform/runtime/PNNotificationCenter.h"
+#include "platform/runtime/PNScope.h"
+#include "platform/toolkit/PNAnimationContext.h"
+#include "platform/toolkit/PNApplication.h"
+#include "platform/toolkit/PNViewController.h"
+#include "platform/toolkit/private/Pointer.h"
+
+namespace {
+
+/// Views that keep asking for layout from within layout get this many rounds, and the rest in the next pass.
+constexpr int maximumLayoutRounds = 16;
+
+/// From one coordinate system to another: a shift, after turning the y axis over or not.
+struct Mapping {
+    DWPoint apply(DWPoint point) const { return DWPoint{point.x, flips ? -point.y : point.y} + shift; }
+    DWRect apply(const DWRect& rect) const {
+        return {apply(DWPoint{rect.minX(), flips ? rect.maxY() : rect.minY()}), rect.size};
+    }
+    Mapping then(const Mapping& next) const { return {next.apply(shift), flips != next.flips}; }
+    Mapping inverse() const { return {{-shift.x, flips ? shift.y : -shift.y}, flips}; }
+
+    DWPoint shift;
+    bool flips = false;
+};
+
+/// A null ancestor is the window.
+Mapping mappingToAncestor(const PNView* view, const PNView* ancestor) {
+    Mapping mapping;
+    for (; view && view != ancestor; view = view->superview()) {
+        const DWRect frame = view->frame();
+        const DWRect bounds = view->bounds();
+        const bool flips = view->isFlipped() != (view->superview() && view->superview()->isFlipped());
+        const double y = flips ? frame.maxY() + bounds.minY() : frame.minY() - bounds.minY();
+        mapping = mapping.then({{frame.minX() - bounds.minX(), y}, flips});
+    }
+    return mapping;
+}
+
+Mapping mappingBetween(const PNView* from, const PNView* to) {
+    const PNView* ancestor = from ? from->ancestorSharedWithView(to) : nullptr;
+    Mapping mapping = mappingToAncestor(from, ancestor);
+    if (from && to && from->window() && to->window())
+        mapping = mapping.then({from->window()->frame().origin - to->window()->frame().origin});
+    return mapping.then(mappingToAncestor(to, ancestor).inverse());
+}
+
+/// Shares a superview's growth along one axis among the flexible parts, in proportion to their lengths.
+void autoresize(double& origin, double& size, double oldTotal, double newTotal, bool before, bool inside, bool after) {
+    const double flexible = before * origin + inside * size + after * (oldTotal - origin - size);
+    const int count = before + inside + after;
+    const auto share = [&](double length) {
+        return (newTotal - oldTotal) * (count > 1 && flexible > 0 ? length / flexible : 1.0 / count);
+    };
+    if (before)
+        origin += share(origin);
+    if (inside)
+        size = std::fmax(size + share(size), 0);
+}
+
+} // namespace
+
+void PNView::setFrame(const DWRect& frame) {
+    animator().stopAnimatingKey("frame");
+    const auto self = PNRetain(this);
+    const DWRect oldFrame = _frame;
+    const DWRect newFrame = frame;
+    {
+        const PNScopedValue setting(_isSettingFrame, true);
+        if (newFrame.origin != _frame.origin)
+            setFrameOrigin(newFrame.origin);
+        if (newFrame.size != _frame.size)
+            setFrameSize(newFrame.size);
+    }
+    frameDidChange(oldFrame);
+}
+
+void PNView::setFrameOrigin(DWPoint origin) {
+    const DWRect oldFrame = _frame;
+    if (std::isfinite(origin.x) && std::isfinite(origin.y))
+        _frame.origin = origin;
+    frameDidChange(oldFrame);
+}
+
+void PNView::setFrameSize(DWSize size) {
+    const DWRect oldFrame = _frame;
+    if (size == _frame.size || !std::isfinite(size.width) || !std::isfinite(size.height))
+        return;
+    _frame.size = size;
+    syncLayerGeometry();
+    setNeedsLayout();
+    if (_redrawPolicy == PNViewLayerContentsRedrawPolicy::DuringViewResize)
+        setNeedsDisplay();
+    resizeSubviewsWithOldSize(oldFrame.size);
+    if (_window)
+        updateTrackingAreas();
+    frameDidChange(oldFrame);
+}
+
+void PNView::frameDidChange(const DWRect& oldFrame) {
+    if (_isSettingFrame || _frame == oldFrame)
+        return;
+    syncLayerGeometry();
+    if (_window) {
+        if (PNAnimationContext::currentContext().animatesImplicitly())
+            animateLayerFromFrame(oldFrame);
+        Pointer::shared().setNeedsTracking();
+    }
+    didChange("frame");
+    PNNotificationCenter::defaultCenter().post(PNViewFrameDidChangeNotification, this);
+}
+
+void PNView::setBoundsOrigin(DWPoint origin) {
+    auto change = changing("bounds");
+    _boundsOrigin = origin;
+    syncLayerGeometry();
+    setNeedsDisplay();
+}
+
+DWRect PNView::visibleRect() const {
+    if (isHidden())
+        return {};
+    return _superview ? bounds().intersection(convertRectFromView(_superview->visibleRect(), _superview)) : bounds();
+}
+
+// Coordinates
+
+DWPoint PNView::convertPointFromView(DWPoint point, const PNView* view) const {
+    return mappingBetween(view, this).apply(point);
+}
+
+DWPoint PNView::convertPointToView(DWPoint point, const PNView* view) const {
+    return mappingBetween(this, view).apply(point);
+}
+
+DWRect PNView::convertRectFromView(const DWRect& rect, const PNView* view) const {
+    return mappingBetween(view, this).apply(rect);
+}
+
+DWRect PNView::convertRectToView(const DWRect& rect, const PNView* view) const {
+    return mappingBetween(this, view).apply(rect);
+}
+
+DWRect PNView::convertRectToScreen(const DWRect& rect) const {
+    return _window ? _window->convertRectToScreen(convertRectToView(rect, nullptr)) : DWRect();
+}
+
+double PNView::backingScaleFactor() const {
+    return _window ? _window->backingScaleFactor() : 1;
+}
+
+DWRect PNView::backingAlignedRect(const DWRect& rect, PNAlignmentOptions options) const {
+    const double scale = backingScaleFactor();
+    const auto align = [&](double edge, bool isMinimum) {
+        // An edge that is on a pixel but for rounding errors stays there.
+        const double pixels = edge * scale;
+        if (options == PNAlignmentOptions::AllEdgesNearest || std::abs(pixels - std::round(pixels)) < 1e-6)
+            return std::floor(pixels + 0.5) / scale;
+        const bool goesUp = isMinimum == (options == PNAlignmentOptions::AllEdgesInward);
+        return (goesUp ? std::ceil(pixels) : std::floor(pixels)) / scale;
+    };
+    const DWRect inWindow = convertRectToView(rect, nullptr);
+    const DWPoint low{align(inWindow.minX(), true), align(inWindow.minY(), true)};
+    const DWPoint extent = DWPoint{align(inWindow.maxX(), false), align(inWindow.maxY(), false)} - low;
+    return convertRectFromView({low.x, low.y, std::fmax(extent.x, 0), std::fmax(extent.y, 0)}, nullptr);
+}
+
+DWRect PNView::centerScanRect(const DWRect& rect) const {
+    const double scale = backingScaleFactor();
+    const auto align = [scale](double value) { return std::floor(value * scale + 0.5) / scale; };
+    const DWRect inWindow = convertRectToView(rect, nullptr);
+    return convertRectFromView(
+        {align(inWindow.minX()), align(inWindow.minY()), align(inWindow.width()), align(inWindow.height())}, nullptr);
+}
+
+// Layout
+
+void PNView::setAutoresizingMask(PNAutoresizingMask mask) {
+    _autoresizingMask = mask;
+}
+
+void PNView::resizeSubviewsWithOldSize(DWSize oldSize) {
+    using enum PNAutoresizingMask;
+    for (const auto& subview : Views(_subviews)) {
+        const auto has = [mask = subview->_autoresizingMask](auto part) { return PNHasAny(mask, part); };
+        if (subview->_autoresizingMask == NotSizable)
+            continue;
+        DWRect frame = subview->_frame;
+        autoresize(frame.origin.x, frame.size.width, oldSize.width, _frame.width(), has(MinXMargin), has(WidthSizable),
+                   has(MaxXMargin));
+        autoresize(frame.origin.y, frame.size.height, oldSize.height, _frame.height(), has(MinYMargin),
+                   has(HeightSizable), has(MaxYMargin));
+        subview->setFrame(frame);
+    }
+}
+
+void PNView::setNeedsLayout(bool needsLayout) {
+    _needsLayout = needsLayout;
+    if (!needsLayout)
+        return;
+    for (PNView* view = this; view; view = view->_superview)
+        view->_subtreeNeedsLayout = true;
+    if (_window)
+        _window->setNeedsUpdate();
+}
+
+void PNView::scheduleUpdate() {
+    for (PNView* view = this; view; view = view->_superview)
+        view->_subtreeNeedsLayout = view->_subtreeNeedsDisplay = true;
+    if (_window) {
+        _window->setNeedsUpdate();
+        Pointer::shared().setNeedsTracking();
+    }
+}
+
+void PNView::layoutSubtreeIfNeeded() {
+    const auto self = PNRetain(this);
+    for (int round = 0; round < maximumLayoutRounds && _subtreeNeedsLayout; ++round)
+        runLayoutPass();
+}
+
+void PNView::runLayoutPass() {
+    if (!std::exchange(_subtreeNeedsLayout, false))
+        return;
+    const auto controller = PNRetain(_needsLayout ? _viewController : nullptr);
+    if (controller)
+        controller->viewWillLayout();
+    if (std::exchange(_needsLayout, false))
+        layout();
+    for (const auto& subview : Views(_subviews))
+        subview->runLayoutPass();
+    if (controller)
+        controller->viewDidLayout();
+}
+
+void PNView::layout() {}
+
+bool PNView::inLiveResize() const {
+    return _window && _window->inLiveResize();
+}
+
+PNUserInterfaceLayoutDirection PNView::userInterfaceLayoutDirection() const {
+    if (_layoutDirection)
+        return *_layoutDirection;
+    return _superview ? _superview->userInterfaceLayoutDirection()
+                      : PNApplication::shared().userInterfaceLayoutDirection();
+}
+
+void PNView::setUserInterfaceLayoutDirection(PNUserInterfaceLayoutDirection direction) {
+    _layoutDirection = direction;
+    visitSubtree([](PNView& view) {
+        view.setNeedsLayout();
+        view.setNeedsDisplay();
+    });
+}
