@@ -1,9 +1,8 @@
 #pragma once
 
-#include <functional>
-#include <memory>
+#include "platform/layers/LMMediaTimingFunction.h"
 
-class LMMediaTimingFunction;
+#include <functional>
 
 /// How the changes made through animators are animated. Groups nest, and each starts with the settings of the one
 /// around it:
@@ -13,7 +12,7 @@ class LMMediaTimingFunction;
 ///         view->animator().setAlphaValue(0);
 ///     }, ifAlive([this] { didFade(); }));
 ///
-/// Main thread.
+/// A group is also an `LMTransaction`, so its completion waits for the layer animations begun in it. Main thread.
 class PNAnimationContext {
 public:
     static constexpr double defaultDuration = 0.25;
@@ -29,17 +28,9 @@ public:
 
     /// Whether plain changes of frames are animated now.
     bool animatesImplicitly() const { return allowsImplicitAnimation && duration > 0; }
-    /// The completions of this group and of those around it wait for as long as the answer is held.
-    std::shared_ptr<void> delayCompletion() const { return _completion; }
 
     double duration = defaultDuration;
     /// Lets views glide to the frames that they are given directly, or by layout.
     bool allowsImplicitAnimation = false;
-    /// Null eases in and out.
-    std::shared_ptr<LMMediaTimingFunction> timingFunction;
-
-private:
-    struct Completion;
-
-    std::shared_ptr<Completion> _completion;
+    LMMediaTimingFunction timingFunction = LMMediaTimingFunction::easeInEaseOut();
 };

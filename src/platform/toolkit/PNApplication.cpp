@@ -1,13 +1,12 @@
 #include "platform/toolkit/PNApplication.h"
 
+#include "platform/runtime/PNLocale.h"
 #include "platform/runtime/PNNotificationCenter.h"
 #include "platform/runtime/PNRunLoop.h"
 #include "platform/runtime/PNScope.h"
 #include "platform/runtime/PNUserDefaults.h"
 #include "platform/toolkit/private/Pointer.h"
 #include "platform/toolkit/private/Touchscreen.h"
-
-#include <QLocale>
 
 #include <algorithm>
 
@@ -254,8 +253,7 @@ bool PNApplication::isBlockedByModalWindow(const PNWindow& window) const {
 bool PNApplication::isFullKeyboardAccessEnabled() const {
     if (_fullKeyboardAccess)
         return *_fullKeyboardAccess;
-    const PNValue preference = PNUserDefaults::standard().objectForKey("PNFullKeyboardAccess");
-    return !preference.isNumber() || preference.as<bool>();
+    return PNUserDefaults::standardUserDefaults().boolForKey("PNFullKeyboardAccess", true);
 }
 
 void PNApplication::setAccessibilityEnhancedUserInterfaceEnabled(bool enabled) {
@@ -264,6 +262,6 @@ void PNApplication::setAccessibilityEnhancedUserInterfaceEnabled(bool enabled) {
 
 PNUserInterfaceLayoutDirection PNApplication::userInterfaceLayoutDirection() const {
     using enum PNUserInterfaceLayoutDirection;
-    static const bool isRightToLeft = QLocale::system().textDirection() == Qt::RightToLeft;
+    static const bool isRightToLeft = PNLocale::currentLocale().isRightToLeft();
     return _layoutDirection.value_or(isRightToLeft ? RightToLeft : LeftToRight);
 }

@@ -84,6 +84,7 @@ public:
     void setUserInterfaceLayoutDirection(PNUserInterfaceLayoutDirection direction) { _layoutDirection = direction; }
 
 private:
+    friend class OffScreenSurface;
     friend class PNWindow;
     friend class QtWindowSurface;
 

@@ -36,7 +36,7 @@ std::shared_ptr<PNObject> PNResponder::targetInChainForAction(std::string_view a
 
 void PNResponder::encodeRestorableStateWithCoder(PNCoder&) {}
 
-void PNResponder::restoreStateWithCoder(const PNCoder&) {}
+void PNResponder::restoreStateWithCoder(PNCoder&) {}
 
 void PNResponder::mouseDown(const PNEvent& event) {
     forwardToNextResponder(&PNResponder::mouseDown, event);

@@ -77,7 +77,7 @@ public:
     /// Key paths whose values are saved and restored without further code, as far as they are numbers or strings.
     virtual std::vector<std::string> restorableStateKeyPaths() const { return {}; }
     virtual void encodeRestorableStateWithCoder(PNCoder& coder);
-    virtual void restoreStateWithCoder(const PNCoder& coder);
+    virtual void restoreStateWithCoder(PNCoder& coder);
     /// Says that there is something new to save.
     virtual void invalidateRestorableState() {}
 

@@ -3,7 +3,6 @@
 #include "platform/toolkit/PNView.h"
 
 #include "platform/layers/LMLayer.h"
-#include "platform/runtime/PNCoder.h"
 #include "platform/runtime/PNException.h"
 #include "platform/toolkit/PNApplication.h"
 #include "platform/toolkit/PNPressGestureRecognizer.h"
@@ -12,14 +11,7 @@
 
 #include <algorithm>
 
-PNView::PNView(const DWRect& frame) : _frame(frame) {}
-
-PNView::PNView(const PNCoder& coder)
-    : _frame(PNDecodeRect(coder, "PNFrame")),
-      _autoresizingMask(PNAutoresizingMask(coder.decodeInteger("PNAutoresizingMask"))),
-      _alphaValue(coder.containsValueForKey("PNAlphaValue") ? coder.decodeDouble("PNAlphaValue") : 1),
-      _hidden(coder.decodeBool("PNHidden")), _identifier(coder.decodeString("PNIdentifier")),
-      _toolTip(coder.decodeString("PNToolTip")) {}
+PNView::PNView(const DWRect& frame) : PNLayoutItem(this), _frame(frame) {}
 
 PNView::~PNView() {
     for (const auto& subview : _subviews) {
@@ -30,12 +22,31 @@ PNView::~PNView() {
 }
 
 void PNView::encodeWithCoder(PNCoder& coder) {
-    PNEncodeRect(coder, _frame, "PNFrame");
-    coder.encodeInteger(static_cast<int>(_autoresizingMask), "PNAutoresizingMask");
-    coder.encodeDouble(_alphaValue, "PNAlphaValue");
-    coder.encodeBool(_hidden, "PNHidden");
-    coder.encodeString(_identifier, "PNIdentifier");
-    coder.encodeString(_toolTip, "PNToolTip");
+    coder.encodeStruct("PNFrame", _frame);
+    coder.encode("PNAutoresizingMask", _autoresizingMask);
+    coder.encode("PNAlphaValue", _alphaValue);
+    coder.encode("PNHidden", _hidden);
+    coder.encode("PNIdentifier", _identifier);
+    coder.encode("PNToolTip", _toolTip);
+    coder.encodeObjects("PNSubviews", archivedSubviews());
+}
+
+void PNView::decodeWithCoder(PNCoder& coder) {
+    setFrame(coder.decodeStruct<DWRect>("PNFrame"));
+    setAutoresizingMask(coder.decode<PNAutoresizingMask>("PNAutoresizingMask"));
+    setAlphaValue(coder.decode("PNAlphaValue", 1.0));
+    setHidden(coder.decode("PNHidden", false));
+    setIdentifier(coder.decode<std::string>("PNIdentifier"));
+    setToolTip(coder.decode<std::string>("PNToolTip"));
+    for (const auto& subview : coder.decodeObjects<PNView>("PNSubviews")) {
+        if (isDescendantOf(subview.get()))
+            return coder.fail("A view contains itself.");
+        addSubview(subview);
+    }
+}
+
+PNView::Views PNView::archivedSubviews() const {
+    return typeid(*this) == typeid(PNView) ? _subviews : Views();
 }
 
 void PNView::declareKeys(PNKeys<Self>& keys) {
@@ -45,6 +56,7 @@ void PNView::declareKeys(PNKeys<Self>& keys) {
     keys.add("alphaValue", &Self::alphaValue, &Self::setAlphaValue);
     keys.add("toolTip", &Self::toolTip, &Self::setToolTip).exposedAsBinding();
     keys.add("accessibilityLabel", &Self::accessibilityLabel, &Self::setAccessibilityLabel);
+    keys.add("fadeLevel", &Self::fadeLevel, &Self::setFadeLevel);
     keys.add("window", &Self::window);
 }
 
@@ -198,7 +210,10 @@ void PNView::setHidden(bool hidden) {
     if (hidden == _hidden)
         return;
     _hidden = hidden;
-    _isFadingOut = _isFadingOut && hidden;
+    if (_fadeLevel) {
+        animator().stopAnimatingKey("fadeLevel");
+        setFadeLevel(hidden ? 0 : 1);
+    }
     syncLayerVisibility();
     scheduleUpdate();
 
@@ -238,6 +253,7 @@ void PNView::setAppearance(std::optional<PNAppearance> appearance) {
 }
 
 void PNView::sendAppearanceChange() {
+    syncLayerColorScheme();
     setNeedsDisplay();
     viewDidChangeEffectiveAppearance();
     for (const auto& subview : Views(_subviews))

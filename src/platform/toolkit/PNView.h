@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/runtime/PNCoder.h"
 #include "platform/toolkit/PNAnimator.h"
 #include "platform/toolkit/PNAppearance.h"
 #include "platform/toolkit/PNResponder.h"
@@ -48,19 +49,18 @@ enum class PNViewLayerContentsRedrawPolicy { Never = 0, OnSetNeedsDisplay = 1, D
 /// a window calls `layout` on the views that need it, from the top down, and then has the marked ones draw.
 ///
 /// Keys: "frame", "bounds", "hidden", "alphaValue", "toolTip", "window". Main thread.
-class PNView : public PNResponder, public PNAccessibility, public PNAnimatable, public PNLayoutItem {
+class PNView : public PNResponder, public PNAccessibility, public PNAnimatable, public PNCoding, public PNLayoutItem {
     PN_OBJECT(PNView, PNResponder);
 
 public:
     using Views = std::vector<std::shared_ptr<PNView>>;
 
     explicit PNView(const DWRect& frame = {});
-    /// Reads what `encodeWithCoder` wrote.
-    explicit PNView(const PNCoder& coder);
     ~PNView() override;
 
-    /// Writes the view's own properties. Subviews are their owner's to archive.
-    virtual void encodeWithCoder(PNCoder& coder);
+    /// The view's own properties and its `archivedSubviews`, but no constraints.
+    void encodeWithCoder(PNCoder& coder) override;
+    void decodeWithCoder(PNCoder& coder) override;
 
     // The tree
 
@@ -187,7 +187,7 @@ public:
     bool needsDisplay() const { return _needsDisplay; }
     void setNeedsDisplay(bool needsDisplay = true);
     /// Draws in the view's coordinates. A view that does not override it has no pixels of its own; an override does
-    /// not call this one.
+    /// not call this one. The very first call is a trial with an empty `dirtyRect`.
     virtual void drawRect(DWContext& context, const DWRect& dirtyRect);
 
     // Events
@@ -273,6 +273,8 @@ protected:
     virtual void layout();
     /// Applies the subviews' autoresizing masks.
     virtual void resizeSubviewsWithOldSize(DWSize oldSize);
+    /// All of a plain view's, and none of a subclass's, which is taken to build its own.
+    virtual Views archivedSubviews() const;
     /// A plain layer.
     virtual std::shared_ptr<LMLayer> makeBackingLayer();
     /// Called before `drawRect` when the view needs display, for views that set their layer's properties.
@@ -312,10 +314,13 @@ private:
     void syncLayerGeometry();
     void syncLayerVisibility();
     void syncLayerOpacity();
+    void syncLayerColorScheme();
     void adoptBackingScale();
     void syncLayerOrder(PNView& subview);
-    void animateLayerFromFrame(const DWRect& oldFrame);
+    bool overridesDrawRect();
     void fadeToHidden(bool hidden);
+    double fadeLevel() const { return _fadeLevel.value_or(_hidden ? 0 : 1); }
+    void setFadeLevel(double level);
 
     PNView* _superview = nullptr;
     PNWindow* _window = nullptr;
@@ -333,10 +338,10 @@ private:
     bool _subtreeNeedsLayout = true;
     bool _needsDisplay = true;
     bool _subtreeNeedsDisplay = true;
-    /// Cleared by `PNView::drawRect` itself, which is how the view learns that it is not overridden.
-    bool _drawsContent = true;
+    std::optional<bool> _overridesDrawRect;
     bool _hostsLayer = false;
-    bool _isFadingOut = false;
+    /// Present while the picture catches up with `_hidden`.
+    std::optional<double> _fadeLevel;
     bool _acceptsTouchEvents = false;
 
     std::shared_ptr<LMLayer> _layer;

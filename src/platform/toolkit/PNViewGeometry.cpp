@@ -2,7 +2,6 @@
 
 #include "platform/runtime/PNNotificationCenter.h"
 #include "platform/runtime/PNScope.h"
-#include "platform/toolkit/PNAnimationContext.h"
 #include "platform/toolkit/PNApplication.h"
 #include "platform/toolkit/PNViewController.h"
 #include "platform/toolkit/private/Pointer.h"
@@ -102,11 +101,8 @@ void PNView::frameDidChange(const DWRect& oldFrame) {
     if (_isSettingFrame || _frame == oldFrame)
         return;
     syncLayerGeometry();
-    if (_window) {
-        if (PNAnimationContext::currentContext().animatesImplicitly())
-            animateLayerFromFrame(oldFrame);
+    if (_window)
         Pointer::shared().setNeedsTracking();
-    }
     didChange("frame");
     PNNotificationCenter::defaultCenter().post(PNViewFrameDidChangeNotification, this);
 }

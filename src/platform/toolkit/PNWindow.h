@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/graphics/PNColor.h"
 #include "platform/runtime/PNTimer.h"
 #include "platform/toolkit/PNScreen.h"
 #include "platform/toolkit/PNView.h"
 
 class DWImage;
+class LMCompositor;
 class LMLayer;
 class PNWindowController;
 class QWindow;
@@ -62,6 +64,8 @@ public:
     PNWindowStyleMask styleMask() const { return _styleMask; }
     const std::string& title() const { return _title; }
     void setTitle(std::string title);
+    PNColor backgroundColor() const;
+    void setBackgroundColor(PNColor color);
     bool isOpaque() const { return _opaque; }
     /// Before the window is first shown. Where the desktop cannot blend windows, mostly clear pixels are cut away.
     void setOpaque(bool opaque) { _opaque = opaque; }
@@ -97,8 +101,10 @@ public:
     void makeKeyAndOrderFront();
     /// Takes the child windows along.
     void orderOut();
-    /// Posts `PNWindowWillCloseNotification` and orders out. The desktop's close button does this too.
+    /// Posts `PNWindowWillCloseNotification` and orders out.
     void close();
+    /// What the desktop's close button does. A window that is not `Closable` stays, and gets an Escape key instead.
+    virtual void performClose();
     PNWindowLevel level() const { return _level; }
     void setLevel(PNWindowLevel level);
     bool isFullScreen() const { return _fullScreen; }
@@ -181,25 +187,26 @@ public:
     /// on saves it there when it is invalidated and when the window closes. Call it once the content is in place.
     void setRestorationName(std::string name);
     void encodeRestorableStateWithCoder(PNCoder& coder) override;
-    void restoreStateWithCoder(const PNCoder& coder) override;
+    void restoreStateWithCoder(PNCoder& coder) override;
     void invalidateRestorableState() override;
 
     PNAccessibilityRole accessibilityRole() const override { return PNAccessibilityRole::Window; }
     std::string accessibilityLabel() const override { return _title; }
     DWRect accessibilityFrame() const override { return _frame; }
-    std::shared_ptr<PNAccessibility> accessibilityParent() const override { return nullptr; }
+    /// A pop-up menu is a part of its parent window; every other window stands alone.
+    std::shared_ptr<PNAccessibility> accessibilityParent() const override;
     Elements accessibilityChildren() override;
 
 protected:
     void didConstruct() override;
 
 private:
+    friend class OffScreenSurface;
     friend class PNApplication;
     friend class PNCursor;
     friend class PNView;
     friend class PNWindowController;
     friend class QtWindowSurface;
-    friend class WindowSurface;
 
     struct Sheet {
         std::shared_ptr<PNWindow> window;
@@ -216,6 +223,7 @@ private:
     void adoptScale();
     void userDidResize();
     void showFirstSheet();
+    void removeAllSheets();
 
     void keyStatusDidChange();
     void notifyOfFocusChange(PNResponder* responder);
@@ -230,12 +238,14 @@ private:
     void sendTouches(const PNEvent& event);
 
     void setNeedsUpdate();
+    void paintFrame();
     void saveRestorableState();
     void visitRestorableResponders(const std::function<void(PNResponder&, const std::string& path)>& visit);
 
     DWRect _frame;
     std::shared_ptr<PNScreen> _screen;
     std::unique_ptr<WindowSurface> _surface;
+    std::unique_ptr<LMCompositor> _compositor;
     std::shared_ptr<LMLayer> _rootLayer;
     double _scale = 1;
     bool _needsUpdate = true;
@@ -264,6 +274,7 @@ private:
     std::map<std::int64_t, std::weak_ptr<PNView>> _touchedViews;
     std::string _restorationName;
     PNTimer _saveTimer;
+    PNTimer _frameTimer;
     PNTimer _liveResizeTimer;
     PNObservation _updateObservation;
 };

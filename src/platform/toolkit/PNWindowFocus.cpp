@@ -3,6 +3,7 @@
 #include "platform/runtime/PNNotificationCenter.h"
 #include "platform/toolkit/PNApplication.h"
 #include "platform/toolkit/PNWindowController.h"
+#include "platform/toolkit/accessibility/private/AccessibilityBridge.h"
 
 #include <algorithm>
 
@@ -84,6 +85,7 @@ void PNWindow::notifyOfFocusChange(PNResponder* responder) {
 }
 
 void PNWindow::viewWillLeave(PNView& view) {
+    AccessibilityBridge::elementsDidLeave();
     const auto focused = std::dynamic_pointer_cast<PNView>(_firstResponder.lock());
     if (focused && focused->isDescendantOf(&view) && !makeFirstResponder(nullptr))
         _firstResponder.reset();
