@@ -62,7 +62,9 @@ private:
         double delay = frameInterval;
         for (const auto& animation : _running)
             delay = std::fmin(delay, animation->startTime + animation->duration - PNClock::now());
-        _timer = _running.empty() ? PNTimer() : PNTimer::after(delay, [this] { step(); }, PNRunLoopMode::Common);
+        _timer = _running.empty() ? PNTimer()
+                                  : PNTimer::after(
+                                        delay, [this] { step(); }, PNRunLoopMode::Common);
     }
 
     void step() {

@@ -137,7 +137,8 @@ void PNView::move(PNView* superview, PNWindow* window, const std::function<void(
 
     viewWillMoveToSuperview(superview);
     if (changesWindow) {
-        const bool willAppear = window && window->isVisible() && !(superview && superview->isHiddenOrHasHiddenAncestor());
+        const bool willAppear =
+            window && window->isVisible() && !(superview && superview->isHiddenOrHasHiddenAncestor());
         visitSubtree([&](PNView& view) {
             if (view._viewController)
                 view._viewController->beginAppearanceChange(willAppear && !view.isHiddenOrHasHiddenAncestor());

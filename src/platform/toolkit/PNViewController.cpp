@@ -11,7 +11,8 @@ PNViewController::~PNViewController() {
 }
 
 void PNViewController::declareKeys(PNKeys<Self>& keys) {
-    keys.add("view", [](Self& controller) { return controller.view(); }, &Self::setView);
+    keys.add(
+        "view", [](Self& controller) { return controller.view(); }, &Self::setView);
     keys.add("title", &Self::title, &Self::setTitle);
     keys.add("representedObject", &Self::representedObject, &Self::setRepresentedObject);
 }

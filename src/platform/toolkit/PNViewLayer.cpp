@@ -78,7 +78,8 @@ void PNView::syncLayerOrder(PNView& subview) {
     // Without a layer yet, `adoptLayer` sees to all the subviews. That way constructors can add some.
     if (!_layer)
         return;
-    const auto next = std::find_if(_subviews.begin(), _subviews.end(), [&](auto& v) { return v.get() == &subview; }) + 1;
+    const auto next =
+        std::find_if(_subviews.begin(), _subviews.end(), [&](auto& v) { return v.get() == &subview; }) + 1;
     if (next == _subviews.end())
         _layer->addSublayer(subview.layer());
     else

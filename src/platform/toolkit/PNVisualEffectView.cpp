@@ -7,8 +7,10 @@ namespace {
 
 constexpr double blurRadius = 20;
 /// Dense enough for white text to keep a contrast of 4.5 over a white picture.
-constexpr PNColor blurTint = PNColor::semantic(PNColor::colorWithWhite(0.96, 0.75), PNColor::colorWithWhite(0.09, 0.68));
-constexpr PNColor plainTint = PNColor::semantic(PNColor::colorWithWhite(0.96, 0.96), PNColor::colorWithWhite(0.15, 0.94));
+constexpr PNColor blurTint =
+    PNColor::semantic(PNColor::colorWithWhite(0.96, 0.75), PNColor::colorWithWhite(0.09, 0.68));
+constexpr PNColor plainTint =
+    PNColor::semantic(PNColor::colorWithWhite(0.96, 0.96), PNColor::colorWithWhite(0.15, 0.94));
 
 } // namespace
 

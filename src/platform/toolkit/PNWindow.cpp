@@ -259,7 +259,8 @@ void PNWindow::adoptVisibility(bool visible) {
     _visible = visible;
     if (visible) {
         PNApplication::shared().windowDidShow(*this);
-        _updateObservation = PNRunLoop::main().observeBeforeWaiting(updateOrder, ifAlive([this] { displayIfNeeded(); }));
+        _updateObservation =
+            PNRunLoop::main().observeBeforeWaiting(updateOrder, ifAlive([this] { displayIfNeeded(); }));
         setNeedsUpdate();
     } else {
         _updateObservation.cancel();

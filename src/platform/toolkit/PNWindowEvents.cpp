@@ -33,7 +33,9 @@ void PNWindow::sendEvent(const PNEvent& event) {
     const auto self = PNRetain(this);
     layoutIfNeeded();
     const auto toFirstResponder = [&](EventMethod method) { send(firstResponder(), method, event); };
-    const auto toViewUnderPointer = [&](EventMethod method) { send(viewAtPoint(event.locationInWindow), method, event); };
+    const auto toViewUnderPointer = [&](EventMethod method) {
+        send(viewAtPoint(event.locationInWindow), method, event);
+    };
     const auto toPressedView = [&](EventMethod method) {
         const auto view = _pressedView.lock();
         if (event.matches(PNEventMask::AnyMouseUp))

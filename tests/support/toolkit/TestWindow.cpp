@@ -276,6 +276,8 @@ void TestWindow::savePNG(const std::string& path) {
 }
 
 bool isCloseTo(const PNColor& color, const PNColor& expected, double tolerance) {
-    return std::abs(color.red() - expected.red()) <= tolerance && std::abs(color.green() - expected.green()) <= tolerance &&
-           std::abs(color.blue() - expected.blue()) <= tolerance && std::abs(color.alpha() - expected.alpha()) <= tolerance;
+    return std::abs(color.red() - expected.red()) <= tolerance &&
+           std::abs(color.green() - expected.green()) <= tolerance &&
+           std::abs(color.blue() - expected.blue()) <= tolerance &&
+           std::abs(color.alpha() - expected.alpha()) <= tolerance;
 }

@@ -46,7 +46,8 @@ public:
 
     /// Runs each step once the one before has been handled as far as it can be, inside nested loops as well:
     ///
-    ///     window.script({[&] { window.mouseDown(slider); }, [&] { EXPECT_TRUE(isTracking); }, [&] { window.mouseUp(); }});
+    ///     window.script({[&] { window.mouseDown(slider); }, [&] { EXPECT_TRUE(isTracking); }, [&] { window.mouseUp();
+    ///     }});
     ///
     /// Within a step, what the user does is only queued: look for its effect in the next step. A step may advance the
     /// test clock.

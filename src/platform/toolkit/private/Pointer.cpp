@@ -108,7 +108,8 @@ void Pointer::collectAreas(PNView& view, DWPoint point, std::vector<Entry>& entr
     if (view.isHidden())
         return;
     for (const auto& area : view.trackingAreas()) {
-        const DWRect rect = PNHasAny(area->options, PNTrackingAreaOptions::InVisibleRect) ? view.visibleRect() : area->rect;
+        const DWRect rect =
+            PNHasAny(area->options, PNTrackingAreaOptions::InVisibleRect) ? view.visibleRect() : area->rect;
         if (isActive(*area, *view.window()) && view.isMouseInRect(view.convertPointFromView(point, nullptr), rect))
             entries.push_back({PNWeak(&view), area});
     }

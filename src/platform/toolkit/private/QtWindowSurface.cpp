@@ -288,7 +288,8 @@ void QtWindowSurface::present(const std::vector<DWPixelRect>& damage, const Pain
     // On Wayland, Qt clears the region that it is told of, which therefore must not reach beyond what is painted.
     store.beginPaint(isWayland() ? regionInPoints(damage, scale(), true) : region);
     const auto& image = *static_cast<const QImage*>(store.paintDevice());
-    const bool isOurFormat = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied;
+    const bool isOurFormat =
+        image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied;
     DWPixelBuffer pixels{const_cast<uchar*>(image.constBits()), bounds.width, bounds.height, int(image.bytesPerLine())};
     if (isOurFormat && image.width() >= bounds.width && image.height() >= bounds.height) {
         paint(pixels);
@@ -297,7 +298,8 @@ void QtWindowSurface::present(const std::vector<DWPixelRect>& damage, const Pain
             _stagingBitmap = DWBitmap(bounds.width, bounds.height);
         pixels = _stagingBitmap.pixels();
         paint(pixels);
-        QImage staged(pixels.data, pixels.width, pixels.height, pixels.bytesPerRow, QImage::Format_ARGB32_Premultiplied);
+        QImage staged(pixels.data, pixels.width, pixels.height, pixels.bytesPerRow,
+                      QImage::Format_ARGB32_Premultiplied);
         staged.setDevicePixelRatio(scale());
         QPainter painter(store.paintDevice());
         painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -364,7 +366,8 @@ void QtWindowSurface::didChangeGeometry() {
     // While the window glides, the desktop's reports lag behind what has been asked since.
     if (_isPlacing || !_native->handle() || _window.animator().isAnimatingKey("frame"))
         return;
-    const DWRect frame = rectFromQt({_isEmbedded ? _native->mapToGlobal(QPoint()) : _native->position(), _native->size()});
+    const DWRect frame =
+        rectFromQt({_isEmbedded ? _native->mapToGlobal(QPoint()) : _native->position(), _native->size()});
     if (frame.size != _window.frame().size && isExposed())
         _window.userDidResize();
     _window.adoptFrame(frame);

@@ -44,7 +44,8 @@ void ToolTip::pointerIsOver(PNView* view, bool didMove) {
         dismiss();
     _view = PNWeak(view);
     if (view && (isNewView || (didMove && _restTimer.isValid())))
-        _restTimer = PNTimer::after(restDuration, [this] { show(); }, PNRunLoopMode::Default | PNRunLoopMode::ModalPanel);
+        _restTimer = PNTimer::after(
+            restDuration, [this] { show(); }, PNRunLoopMode::Default | PNRunLoopMode::ModalPanel);
 }
 
 void ToolTip::dismiss() {

@@ -80,7 +80,8 @@ void AccessibilityBridge::install() {
 void AccessibilityBridge::checkForScreenReader() {
     if (!QAccessible::isActive())
         return;
-    auto question = QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get");
+    auto question =
+        QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get");
     question.setArguments({"org.a11y.Status", "ScreenReaderEnabled"});
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(question));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [watcher] {

@@ -114,7 +114,8 @@ QString QtAccessibleElement::text(QAccessible::Text kind) const {
     case QAccessible::Value: return QString::fromStdString(words);
     // AT-SPI has no value in words, so it is read out as the description.
     case QAccessible::Description:
-        return QString::fromStdString(label.empty() || words.empty() || words == label ? source->accessibilityHelp() : words);
+        return QString::fromStdString(label.empty() || words.empty() || words == label ? source->accessibilityHelp()
+                                                                                       : words);
     default: return {};
     }
 }
@@ -156,7 +157,8 @@ QAccessible::State QtAccessibleElement::state() const {
     state.disabled = !source->isAccessibilityEnabled();
     state.focusable = !source->accessibilityActions().empty();
     state.focused = source->isAccessibilityFocused();
-    state.checkable = kind == PNAccessibilityRole::CheckBox || (kind == PNAccessibilityRole::MenuItem && value.isNumber());
+    state.checkable =
+        kind == PNAccessibilityRole::CheckBox || (kind == PNAccessibilityRole::MenuItem && value.isNumber());
     state.checked = state.checkable && value.isNumber() && value.as<bool>();
     state.hasPopup = kind == PNAccessibilityRole::MenuButton;
     return state;
