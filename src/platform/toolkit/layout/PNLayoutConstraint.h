@@ -48,7 +48,6 @@ public:
 
 private:
     friend struct PNLayoutNode;
-    friend class PNLayoutSystem;
 
     static void declareKeys(PNKeys<Self>& keys);
 

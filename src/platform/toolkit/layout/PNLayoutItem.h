@@ -67,5 +67,7 @@ protected:
     ~PNLayoutItem();
 
 private:
+    friend class PNLayoutConstraint;
+
     std::shared_ptr<PNLayoutNode> _layoutNode;
 };

@@ -96,26 +96,35 @@ private:
         PNStackViewVisibilityPriority priority = PNStackViewVisibilityPriorityMustHold;
         bool isDetached = false;
     };
+    using Row = std::vector<const Member*>;
 
     /// Raises `PNInvalidArgumentException` for a view that is not arranged here.
     std::size_t indexOf(const PNView& view) const;
+    PNStackViewVisibilityPriority priorityOf(const Member& member) const;
     Views viewsWhere(const std::function<bool(const Member&)>& condition) const;
     void insertMember(const std::shared_ptr<PNView>& view, std::size_t index, PNStackViewGravity gravity);
 
     // PNStackViewConstraints.cpp
     void rebuildConstraints();
-    PNLayoutConstraints constraintsAlongRow(const std::vector<const Member*>& row) const;
-    PNLayoutConstraints constraintsAtEnds(const std::vector<const Member*>& row) const;
+    PNLayoutConstraints constraintsBetweenViews(const Row& row) const;
+    PNLayoutConstraints constraintsAtEnds(const Row& row) const;
+    PNLayoutConstraints constraintsForDistribution(const Row& row);
     PNLayoutConstraints constraintsAcrossRow(const PNView& view, bool takesRoom) const;
     PNLayoutPriority huggingPriority(PNLayoutOrientation orientation) const;
+    PNLayoutPriority containmentPriority(PNLayoutOrientation orientation) const;
+    const PNLayoutGuide& spacer(std::size_t index);
 
     // PNStackViewDetaching.cpp
     /// Detaches or reattaches one group of views if the solved layout calls for it, and answers whether it did.
     bool adaptToRoom();
     bool isClipped() const;
+    /// Whether the view is detached only for lack of room.
+    bool isWaiting(const Member& member) const;
     bool hasRoomFor(const Views& views);
     void applyVisibility(const PNView& view);
     void markDetached(const Views& views, bool isDetached);
+    void setNeedsLayoutUpwards();
+    void showAttachedViews();
     void detach(const Views& views);
     void reattach(const Views& views);
 
@@ -126,4 +135,5 @@ private:
     bool _detachesHiddenViews = true;
     std::array<PNLayoutPriority, 2> _clippingResistance{PNLayoutPriorityRequired, PNLayoutPriorityRequired};
     PNLayoutConstraints _rowConstraints;
+    std::vector<std::shared_ptr<PNLayoutGuide>> _spacers;
 };
