@@ -1,5 +1,7 @@
 #include "support/runtime/TestEnvironment.h"
 
+#include "platform/runtime/PNLog.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +36,7 @@ TestEnvironment::TestEnvironment() {
     setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + nowhere).c_str(), 1);
     setenv("PULSE_SERVER", ("unix:" + nowhere).c_str(), 1);
     setenv("LANG", "C.UTF-8", 1);
+    PNLog::setSink([](const PNLogEntry&) {});
 }
 
 TestEnvironment::~TestEnvironment() {
