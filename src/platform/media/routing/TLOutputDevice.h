@@ -28,6 +28,8 @@ public:
     const std::string& name() const { return _name; }
     TLOutputDeviceType type() const { return _type; }
     bool isWireless() const { return _type != TLOutputDeviceType::Wired; }
+    /// Whether it is still plugged in.
+    bool isConnected() const;
 
     bool isEqual(const PNObject& other) const override;
     std::string description() const override;

@@ -2,8 +2,6 @@
 
 #include "platform/media/routing/TLOutputDevice.h"
 
-#include <mutex>
-
 /// Posted on any thread, by a session, when its devices have changed.
 inline constexpr std::string_view TLOutputDeviceDiscoverySessionAvailableOutputDevicesDidChangeNotification =
     "TLOutputDeviceDiscoverySessionAvailableOutputDevicesDidChangeNotification";
@@ -27,17 +25,17 @@ public:
     explicit TLOutputDeviceDiscoverySession(TLOutputDeviceFeatures features) : _features(features) {}
 
     TLOutputDeviceFeatures deviceFeatures() const { return _features; }
-    TLOutputDeviceDiscoveryMode discoveryMode() const;
-    void setDiscoveryMode(TLOutputDeviceDiscoveryMode mode);
+    TLOutputDeviceDiscoveryMode discoveryMode() const { return _mode; }
+    void setDiscoveryMode(TLOutputDeviceDiscoveryMode mode) { _mode = mode; }
 
     TLOutputDeviceDiscoverySessionAvailableOutputDevices availableOutputDevicesObject() const;
     bool devicePresenceDetected() const { return !availableOutputDevicesObject().devices.empty(); }
 
+protected:
+    void didConstruct() override;
+
 private:
     const TLOutputDeviceFeatures _features;
-
-    /// Guards the two fields below.
-    mutable std::mutex _mutex;
-    TLOutputDeviceDiscoveryMode _mode = TLOutputDeviceDiscoveryMode::Off;
-    PNObservation _deviceListObservation;
+    std::atomic<TLOutputDeviceDiscoveryMode> _mode = TLOutputDeviceDiscoveryMode::Off;
+    PNObservations _observations;
 };

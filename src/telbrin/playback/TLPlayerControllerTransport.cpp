@@ -1,0 +1,305 @@
+#include "telbrin/playback/TLPlayerController.h"
+
+#include "platform/media/playback/TLQueuePlayer.h"
+#include "platform/runtime/PNScope.h"
+#include "platform/runtime/PNUserDefaults.h"
+#include "telbrin/playback/TLSeekPipeline.h"
+#include "telbrin/utilities/TLLogging.h"
+
+#include <algorithm>
+
+namespace {
+/// From this magnitude on, video is moved by seeks rather than played.
+constexpr double slowestEmulatedRate = 2;
+/// An item this close to its end has ended.
+constexpr KNTime endSlack(1, 1200);
+constexpr KNTime atMinMaxTimeInterval(100, 600);
+} // namespace
+
+void TLPlayerController::declareTransportKeys(PNKeys<Self>& keys) {
+    keys.add("rate", &Self::rate, &Self::setRate);
+    keys.add("playing", &Self::isPlaying, &Self::setPlaying).dependsOn("rate");
+    keys.add("canPlay", &Self::canPlay).dependsOn("player.currentItem.status");
+    keys.add("canPause", &Self::canPause).dependsOn("player.currentItem.status");
+    keys.add("canTogglePlayback", &Self::canTogglePlayback).dependsOn("player.currentItem.status");
+    keys.add("canPlayImmediately", &Self::canPlayImmediately);
+    keys.add("timeControlStatus", &Self::timeControlStatus).dependsOn("player.timeControlStatus");
+    keys.add("looping", &Self::isLooping, &Self::setLooping);
+    keys.add("atMinTime", &Self::isAtMinTime);
+    keys.add("atMaxTime", &Self::isAtMaxTime);
+    keys.add("volume", &Self::volume, &Self::setVolume).dependsOn("player.volume");
+    keys.add("muted", &Self::isMuted, &Self::setMuted).dependsOn("player.muted");
+
+    keys.action("play:", &Self::play);
+    keys.action("pause:", &Self::pause);
+    keys.action("togglePlayback:", &Self::togglePlayback);
+    keys.action("autoplay:", &Self::autoplay);
+    keys.action("increaseVolume:", &Self::increaseVolume);
+    keys.action("decreaseVolume:", &Self::decreaseVolume);
+    keys.action("changeVolumeToMinimum:", &Self::changeVolumeToMinimum);
+    keys.action("changeVolumeToMaximum:", &Self::changeVolumeToMaximum);
+    keys.action("toggleMuted:", &Self::toggleMuted);
+}
+
+void TLPlayerController::startTransport() {
+    _transport.isAutoplayEnabled =
+        PNUserDefaults::standardUserDefaults().boolForKey(TLPlayerControllerAutoplayEnabledDefaultsKey);
+    if (_player) {
+        _observations += _player->addPeriodicTimeObserver(atMinMaxTimeInterval, PNQueue::main(),
+                                                          ifAlive([this](const KNTime&) { updateAtMinMaxTime(); }));
+    }
+    _observations += observe("player.timeControlStatus", PNObserve::Initial, [this] { timeControlStatusDidChange(); });
+    _observations += observe("player.currentItem.loadedTimeRanges", [this] { retryPlayImmediatelyIfNeeded(); });
+    _observations += observe("player.currentItem.playbackBufferEmpty", [this] { playbackBufferEmptyDidChange(); });
+    if (_transport.isAutoplayEnabled)
+        _observations += observe("player.currentItem.playbackLikelyToKeepUp", [this] { likelyToKeepUpDidChange(); });
+    _observations += observe("player.rate", PNObserve::Initial, [this] { playerRateDidChange(); });
+    _observations += observe("hasEnabledAudio", [this] { enabledTracksDidChange(); });
+    _observations += observe("hasEnabledVideo", [this] { enabledTracksDidChange(); });
+}
+
+// From the controller to the player
+
+void TLPlayerController::setRate(double rate) {
+    auto change = changing("rate");
+    _transport.shouldPlayWhenLikelyToKeepUp = false;
+    if (std::isnan(rate))
+        return;
+    // A scrub that nobody asked for must not undo what is asked for while it lasts.
+    if (_seeking.isScrubAutomatic)
+        _seeking.rateBeforeScrub = rate;
+    if (rate == _transport.rate || !acceptsRate(rate))
+        return;
+
+    ++_transport.acceptedRateCount;
+    storeRate(static_cast<float>(rate));
+    routeRate(std::abs(_transport.rate) >= slowestEmulatedRate && !playsEveryRateItself());
+}
+
+bool TLPlayerController::playsEveryRateItself() const {
+    return isExternalPlaybackActive() || (hasEnabledAudio() && !hasEnabledVideo());
+}
+
+bool TLPlayerController::acceptsRate(double rate) const {
+    if (rate == 0 || isLooping() || playsEveryRateItself())
+        return true;
+    return rate > 0 ? itemTime() < playbackEnd() : itemTime() > playbackStart();
+}
+
+void TLPlayerController::storeRate(float rate) {
+    _transport.rate = rate;
+    updateSeekConditions();
+}
+
+// The player gets whatever the rate is once the seek queue has been passed, so the newest request wins.
+void TLPlayerController::routeRate(bool emulates) {
+    _transport.isEmulating = emulates;
+    _seeking.pipeline->setEmulating(emulates);
+    _seeking.pipeline->pass(ifAlive([this](bool) { applyRateToPlayer(); }));
+}
+
+void TLPlayerController::applyRateToPlayer() {
+    const float rate = _transport.rate;
+    if (!_player)
+        return;
+    if (_transport.isEmulating)
+        return setPlayerRateUnnoticed(0);
+    if (!_transport.shouldPlayImmediately)
+        return setPlayerRateUnnoticed(rate);
+
+    if (rate != 0 && !canPlayImmediately()) {
+        setPlayerRateUnnoticed(rate);
+        TLAuditedLog("Could not play immediately, setting a play immediately retry block.");
+        _transport.playImmediatelyRetryRate = rate;
+        return;
+    }
+    TLAuditedLog("Calling playImmediatelyAtRate: %f", rate);
+    _transport.playImmediatelyRetryRate.reset();
+    const PNScopedValue ignoring(_transport.ignoresPlayerRate, true);
+    _player->playImmediatelyAtRate(rate);
+}
+
+void TLPlayerController::setPlayerRateUnnoticed(float rate) {
+    const PNScopedValue ignoring(_transport.ignoresPlayerRate, true);
+    if (_player)
+        _player->setRate(rate);
+}
+
+bool TLPlayerController::canPlayImmediately() const {
+    const auto item = currentItem();
+    if (!item || item->isPlaybackBufferEmpty())
+        return false;
+    const KNTime time = item->currentTime();
+    const bool can = std::ranges::any_of(item->loadedTimeRanges(), [&](const KNTimeRange& range) {
+        return range.contains(time) && range.contains(time + KNTime::fromSeconds(1));
+    });
+    TLAuditedLog("Can play immediately: %d", can);
+    return can;
+}
+
+void TLPlayerController::retryPlayImmediatelyIfNeeded() {
+    if (!_transport.playImmediatelyRetryRate || !canPlayImmediately())
+        return;
+    TLAuditedLog("Retrying play immediately.");
+    const PNScopedValue ignoring(_transport.ignoresPlayerRate, true);
+    _player->playImmediatelyAtRate(*std::exchange(_transport.playImmediatelyRetryRate, std::nullopt));
+}
+
+void TLPlayerController::enabledTracksDidChange() {
+    const bool emulates = hasEnabledVideo() && !isExternalPlaybackActive();
+    if (std::abs(rate()) >= slowestEmulatedRate && emulates != _transport.isEmulating)
+        routeRate(emulates);
+}
+
+// From the player to the controller
+
+void TLPlayerController::playerRateDidChange() {
+    const auto playerRate = [this] { return _player ? _player->rate() : 0; };
+    _transport.playImmediatelyRetryRate.reset();
+    TLAuditedLog("Rate changed to: %f", playerRate());
+    if (_transport.ignoresPlayerRate || _scroll.suspendsPlayback)
+        return;
+
+    _seeking.pipeline->setEmulating(false);
+    _seeking.pipeline->pass(ifAlive([this, playerRate, acceptedRateCount = _transport.acceptedRateCount](bool) {
+        if (acceptedRateCount != _transport.acceptedRateCount)
+            return;
+        // Read again: a rate of ours that was on its way may have reached the player since.
+        auto change = changing("rate");
+        _transport.isEmulating = false;
+        _seeking.pipeline->setEmulating(false);
+        storeRate(playerRate());
+    }));
+}
+
+TLPlayerTimeControlStatus TLPlayerController::timeControlStatus() const {
+    return _player ? _player->timeControlStatus() : TLPlayerTimeControlStatus::Paused;
+}
+
+void TLPlayerController::timeControlStatusDidChange() {
+    using enum TLPlayerTimeControlStatus;
+    const TLPlayerTimeControlStatus status = timeControlStatus();
+    TLAuditedLog("Time control status = %ld", status);
+    if (status != Paused)
+        _transport.shouldPlayImmediately = status == WaitingToPlayAtSpecifiedRate;
+    if (status != WaitingToPlayAtSpecifiedRate)
+        _transport.playImmediatelyRetryRate.reset();
+}
+
+// Play and pause
+
+void TLPlayerController::setPlaying(bool playing) {
+    TLAuditedLog("%@ playing: %d", this, playing);
+    if (!playing) {
+        ++_transport.pauseCount;
+        return setRate(0);
+    }
+    auto change = changing("playing");
+    _seeking.pipeline->pass(
+        ifAlive([this, pauseCount = _transport.pauseCount](bool isSeeking) { startPlaying(isSeeking, pauseCount); }));
+}
+
+void TLPlayerController::startPlaying(bool isSeeking, std::uint64_t pauseCount) {
+    if (!_player || pauseCount != _transport.pauseCount)
+        return;
+    const bool hasEnded = !isSeeking && !hasFurtherItems() && itemTime() >= playbackEnd() - endSlack;
+    const bool isBeforeLiveStart = hasLiveStreamingContent() && itemTime() < playbackStart();
+    if (!hasEnded && !isBeforeLiveStart)
+        return setRate(1);
+
+    auto playOn = ifAlive([this, pauseCount] {
+        if (pauseCount == _transport.pauseCount)
+            setRate(1);
+    });
+    _player->seekToTime(playbackStart(), KNTime::zero(), KNTime::zero(), [playOn](bool finished) {
+        if (finished)
+            PNQueue::main().async(playOn);
+    });
+}
+
+void TLPlayerController::autoplay() {
+    if (isPlaying())
+        return;
+    const auto item = currentItem();
+    if (_transport.isAutoplayEnabled && !(item && item->isPlaybackLikelyToKeepUp()))
+        _transport.shouldPlayWhenLikelyToKeepUp = true;
+    else
+        setPlaying(true);
+}
+
+void TLPlayerController::likelyToKeepUpDidChange() {
+    const auto item = currentItem();
+    const bool isLikely = item && item->isPlaybackLikelyToKeepUp();
+    TLAuditedLog("Playback likely to keep up changed to: %@", TLStringFromBOOL(isLikely));
+    if (isLikely && _transport.shouldPlayWhenLikelyToKeepUp)
+        setPlaying(true);
+}
+
+void TLPlayerController::playbackBufferEmptyDidChange() {
+    const auto item = currentItem();
+    const bool isEmpty = item && item->isPlaybackBufferEmpty();
+    TLAuditedLog("isPlaybackBufferEmpty: %d", isEmpty);
+    if (_transport.isAutoplayEnabled && isEmpty && canPlay() && rate() > 0)
+        _transport.shouldPlayWhenLikelyToKeepUp = true;
+    retryPlayImmediatelyIfNeeded();
+}
+
+// The ends of the item
+
+bool TLPlayerController::hasFurtherItems() const {
+    const auto* queuePlayer = dynamic_cast<const TLQueuePlayer*>(_player.get());
+    TLAuditedLogProem(this, "queuePlayer: %d", queuePlayer != nullptr);
+    return queuePlayer && queuePlayer->items().size() > 1;
+}
+
+void TLPlayerController::itemDidPlayToEnd() {
+    _transport.shouldPlayWhenLikelyToKeepUp = false;
+    if (isLooping())
+        _player->rate() >= 0 ? seekToBeginning() : seekToEnd();
+    if (!hasFurtherItems())
+        post(TLPlayerControllerPlaybackDidEndNotification);
+}
+
+void TLPlayerController::setLooping(bool looping) {
+    auto change = changing("looping");
+    if (looping == _transport.isLooping)
+        return;
+    _transport.isLooping = looping;
+    if (_player && looping) {
+        _transport.savedActionAtItemEnd = _player->actionAtItemEnd();
+        _player->setActionAtItemEnd(TLPlayerActionAtItemEnd::None);
+    } else if (_player) {
+        _player->setActionAtItemEnd(_transport.savedActionAtItemEnd);
+    }
+    updateSeekConditions();
+    updateAtMinMaxTime();
+}
+
+void TLPlayerController::updateAtMinMaxTime() {
+    PNQueue::main().async(ifAlive([this] {
+        const KNTime time = itemTime();
+        assignIfChanged("atMaxTime", _transport.isAtMaxTime, !isLooping() && time >= playbackEnd());
+        assignIfChanged("atMinTime", _transport.isAtMinTime, !isLooping() && time <= playbackStart());
+    }));
+}
+
+// Volume
+
+double TLPlayerController::volume() const {
+    return _player ? _player->volume() : 0;
+}
+
+void TLPlayerController::setVolume(double volume) {
+    TLAuditedLog("%@ volume: %f", this, volume);
+    if (_player)
+        _player->setVolume(static_cast<float>(volume));
+}
+
+bool TLPlayerController::isMuted() const {
+    return _player && _player->isMuted();
+}
+
+void TLPlayerController::setMuted(bool muted) {
+    if (_player)
+        _player->setMuted(muted);
+}
