@@ -112,6 +112,7 @@ void PNApplication::sendEvent(const PNEvent& event) {
     const PNScopedValue<std::optional<PNEvent>> current(_currentEvent, event);
     Pointer& pointer = Pointer::shared();
     pointer.follow(event);
+    noteWayOfNavigating(event);
     if (offerToMonitors(event))
         return;
 
@@ -253,7 +254,17 @@ bool PNApplication::isBlockedByModalWindow(const PNWindow& window) const {
 bool PNApplication::isFullKeyboardAccessEnabled() const {
     if (_fullKeyboardAccess)
         return *_fullKeyboardAccess;
-    return PNUserDefaults::standardUserDefaults().boolForKey("PNFullKeyboardAccess", true);
+    return PNUserDefaults::standardUserDefaults().boolForKey("PNFullKeyboardAccess",
+ _navigatesByKeyboard || _enhancedUserInterface);
+}
+
+void PNApplication::noteWayOfNavigating(const PNEvent& event) {
+    const bool isTab = event.type == PNEventType::KeyDown && !event.hasModifier(PNEventModifierFlags::Option) &&
+                       (event.keyCharacter() == PNTabCharacter || event.keyCharacter() == PNBackTabCharacter);
+    if (!isTab && event.type != PNEventType::LeftMouseDown)
+        return;
+    if (std::exchange(_navigatesByKeyboard, isTab) != isTab && _keyWindow)
+        _keyWindow->notifyOfFocusChange(_keyWindow->firstResponder());
 }
 
 void PNApplication::setAccessibilityEnhancedUserInterfaceEnabled(bool enabled) {

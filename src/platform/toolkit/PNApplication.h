@@ -72,9 +72,10 @@ public:
 
     // The user's preferences
 
-    /// Whether Tab reaches buttons and sliders. Starts as the default "PNFullKeyboardAccess", or true.
+    /// Whether buttons and sliders take part in keyboard focus. Unless it is set, here or as the default
+    /// "PNFullKeyboardAccess", it is on from a press of Tab until the next click, and while a screen reader is at work.
     bool isFullKeyboardAccessEnabled() const;
-    void setFullKeyboardAccessEnabled(bool enabled) { _fullKeyboardAccess = enabled; }
+    void setFullKeyboardAccessEnabled(std::optional<bool> enabled) { _fullKeyboardAccess = enabled; }
     /// Whether a screen reader is at work, for which controls should not hide. Key
     /// "accessibilityEnhancedUserInterface".
     bool isAccessibilityEnhancedUserInterfaceEnabled() const { return _enhancedUserInterface; }
@@ -103,6 +104,7 @@ private:
 
     void scheduleDelivery();
     std::optional<PNEvent> takeEvent(PNEventMask mask, bool dequeue);
+    void noteWayOfNavigating(const PNEvent& event);
     bool offerToMonitors(const PNEvent& event);
 
     void windowDidShow(PNWindow& window);
@@ -121,6 +123,7 @@ private:
     PNWindow* _mainWindow = nullptr;
     bool _active = false;
     bool _enhancedUserInterface = false;
+    bool _navigatesByKeyboard = false;
     std::optional<bool> _fullKeyboardAccess;
     std::optional<PNUserInterfaceLayoutDirection> _layoutDirection;
 };

@@ -38,11 +38,12 @@ TestWindow::TestWindow(std::shared_ptr<PNView> contentView, DWSize size, double 
 }
 
 TestWindow::~TestWindow() {
-    // The pointer is the process's, and the next test expects it at rest.
+    // The pointer and the way of navigating are the process's, and the next test expects them at rest.
     _window->close();
     PNApplication& application = PNApplication::shared();
     while (application.hasQueuedEvents())
         application.nextEventMatchingMask(PNEventMask::Any);
+    application.sendEvent({.type = PNEventType::LeftMouseDown});
     application.sendEvent({.type = PNEventType::LeftMouseUp});
     application.sendEvent({.type = PNEventType::MouseExited, .window = _window, .locationInWindow = {-1e5, -1e5}});
     PNCursor::setHiddenUntilMouseMoves(false);

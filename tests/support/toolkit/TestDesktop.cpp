@@ -1,0 +1,95 @@
+#include "support/toolkit/TestDesktop.h"
+
+#include "support/runtime/PrivateServers.h"
+#include "support/runtime/TestClock.h"
+#include "support/runtime/TestEnvironment.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+#include <stdexcept>
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+Arguments operator+(Arguments first, const Arguments& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+QPoint pixelAt(Spot spot) {
+    const auto screen = PNScreen::mainScreen();
+    const double scale = screen->backingScaleFactor();
+    return {PNSaturate<int>(spot.location.x * scale), PNSaturate<int>((screen->frame().height() - spot.location.y) * scale)};
+}
+
+} // namespace
+
+TestDesktop::TestDesktop() {
+    usePrivateDisplay();
+    if (PNScreen::mainScreen()->isOffScreen())
+        throw std::logic_error("Qt was started before the display. Run this test in a process of its own.");
+}
+
+std::shared_ptr<PNWindow> TestDesktop::showWindow(std::shared_ptr<PNView> contentView, DWSize size) {
+    auto window = PNMake<PNWindow>(DWRect({200, 100}, size));
+    window->setTitle("Test");
+    window->setContentView(std::move(contentView));
+    window->makeKeyAndOrderFront();
+    if (!waitUntil([&] { return window->isKeyWindow() && window->paintedPixelCount() > 0; }))
+        throw std::runtime_error("The window did not come up.");
+    return window;
+}
+
+Arguments TestDesktop::moveArguments(Spot spot) {
+    return {"mousemove", std::to_string(pixelAt(spot).x()), std::to_string(pixelAt(spot).y())};
+}
+
+void TestDesktop::moveMouse(Spot spot) {
+    xdotool(moveArguments(spot));
+}
+
+void TestDesktop::click(Spot spot, int button) {
+    xdotool(moveArguments(spot) + Arguments{"click", std::to_string(button)});
+}
+
+void TestDesktop::drag(Spot from, Spot to) {
+    // In one run, since the press does not return to us while a control follows the pointer.
+    const DWPoint travel = to.location - from.location;
+    const Arguments pause{"sleep", "0.05"};
+    xdotool(moveArguments(from) + Arguments{"mousedown", "1"} + pause +
+            moveArguments(from.offsetBy(travel.x / 2, travel.y / 2)) + pause + moveArguments(to) + pause +
+            Arguments{"mouseup", "1"});
+}
+
+void TestDesktop::pressKey(const std::string& key) {
+    xdotool({"key", key});
+}
+
+std::string TestDesktop::xdotool(Arguments arguments) {
+    const ProgramResult result = runProgram(Arguments{"xdotool"} + arguments);
+    if (result.status != 0)
+        throw std::runtime_error("xdotool failed: " + result.errors);
+    return result.output;
+}
+
+void TestDesktop::startXdotool(Arguments arguments) {
+    _started.push_back(std::make_shared<ChildProcess>(Arguments{"xdotool"} + arguments));
+}
+
+std::shared_ptr<DWImage> TestDesktop::screenshot() {
+    QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return DWImage::imageWithBitmap(
+        DWBitmap::copyOf({image.bits(), image.width(), image.height(), static_cast<int>(image.bytesPerLine())}));
+}
+
+PNColor TestDesktop::colorAt(Spot spot) {
+    return screenshot()->colorAt(pixelAt(spot).x(), pixelAt(spot).y());
+}
+
+void TestDesktop::savePNG(const std::string& path) {
+    const PNData data = screenshot()->pngData();
+    writeFile(path, std::string(data.begin(), data.end()));
+}
