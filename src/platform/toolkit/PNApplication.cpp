@@ -255,7 +255,7 @@ bool PNApplication::isFullKeyboardAccessEnabled() const {
     if (_fullKeyboardAccess)
         return *_fullKeyboardAccess;
     return PNUserDefaults::standardUserDefaults().boolForKey("PNFullKeyboardAccess",
- _navigatesByKeyboard || _enhancedUserInterface);
+                                                             _navigatesByKeyboard || _enhancedUserInterface);
 }
 
 void PNApplication::noteWayOfNavigating(const PNEvent& event) {

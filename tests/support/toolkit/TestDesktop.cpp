@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -22,7 +23,8 @@ Arguments operator+(Arguments first, const Arguments& second) {
 QPoint pixelAt(Spot spot) {
     const auto screen = PNScreen::mainScreen();
     const double scale = screen->backingScaleFactor();
-    return {PNSaturate<int>(spot.location.x * scale), PNSaturate<int>((screen->frame().height() - spot.location.y) * scale)};
+    return {PNSaturate<int>(spot.location.x * scale),
+            PNSaturate<int>((screen->frame().height() - spot.location.y) * scale)};
 }
 
 } // namespace
@@ -41,6 +43,19 @@ std::shared_ptr<PNWindow> TestDesktop::showWindow(std::shared_ptr<PNView> conten
     if (!waitUntil([&] { return window->isKeyWindow() && window->paintedPixelCount() > 0; }))
         throw std::runtime_error("The window did not come up.");
     return window;
+}
+
+std::shared_ptr<void> TestDesktop::showQtHost(PNWindow& guest) {
+    const auto host = std::make_shared<QWindow>();
+    host->setGeometry(300, 300, 600, 400);
+    QWindow* embedded = guest.embeddedQtWindow();
+    embedded->setParent(host.get());
+    embedded->setGeometry(50, 50, 500, 300);
+    embedded->show();
+    host->show();
+    if (!waitUntil([&] { return host->isActive() && guest.paintedPixelCount() > 0; }))
+        throw std::runtime_error("The host did not come up.");
+    return host;
 }
 
 Arguments TestDesktop::moveArguments(Spot spot) {
@@ -80,7 +95,8 @@ void TestDesktop::startXdotool(Arguments arguments) {
 }
 
 std::shared_ptr<DWImage> TestDesktop::screenshot() {
-    QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage image =
+        QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return DWImage::imageWithBitmap(
         DWBitmap::copyOf({image.bits(), image.width(), image.height(), static_cast<int>(image.bytesPerLine())}));
 }

@@ -17,6 +17,10 @@ public:
     /// Returns when the window has the keyboard and has been painted.
     std::shared_ptr<PNWindow> showWindow(std::shared_ptr<PNView> contentView, DWSize size = {640, 360});
 
+    /// Shows a plain Qt window with `guest` inside it, as a Qt host would. Letting go of the answer deletes both Qt
+    /// windows.
+    std::shared_ptr<void> showQtHost(PNWindow& guest);
+
     void moveMouse(Spot spot);
     /// Buttons count from 1, the left one; 4 and 5 turn the wheel up and down.
     void click(Spot spot, int button = 1);

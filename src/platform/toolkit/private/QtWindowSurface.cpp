@@ -28,6 +28,8 @@ bool isWayland() {
 class NativeWindow final : public QWindow {
 public:
     explicit NativeWindow(QScreen* screen) : QWindow(screen) {}
+    /// While `event` is still ours, so that the owner hears of it.
+    ~NativeWindow() override { hide(); }
 
     bool event(QEvent* event) override { return (owner && handler(*event)) || QWindow::event(event); }
     QAccessibleInterface* accessibleRoot() const override {
