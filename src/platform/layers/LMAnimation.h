@@ -45,6 +45,8 @@ public:
     void setValueForKey(PNValue value, std::string_view key) { _values[std::string(key)] = std::move(value); }
 
     virtual bool animatesKey(std::string_view key) const = 0;
+    /// The seconds from the addition to the end.
+    double endTime(double inheritedDuration) const;
     /// Changes `value`, which the layer would show for `key`, to what it shows `elapsed` seconds after the addition.
     void apply(std::string_view key, PNValue& value, double elapsed, double inheritedDuration) const;
 

@@ -22,7 +22,7 @@ private:
     static void declareKeys(PNKeys<Self>& keys);
 
     void drawInContext(DWContext& context) override;
-    bool needsDisplayForKey(std::string_view key) const override;
+    std::vector<std::string_view> drawnKeys() const override;
 
     std::vector<PNColor> _colors;
     std::vector<double> _locations;

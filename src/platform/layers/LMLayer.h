@@ -24,6 +24,9 @@ public:
     /// Draws in the layer's coordinates, on clear pixels, clipped to what needs display.
     virtual void drawLayer(LMLayer&, DWContext&) {}
     virtual void layoutSublayersOfLayer(LMLayer&) {}
+    /// For a tiled layer, in place of `drawLayer`: a function that draws one tile, on several other threads at once.
+    /// It should capture all that it needs. It is let go of on the main thread.
+    virtual std::function<void(DWContext&)> tileDrawerForLayer(LMLayer&) { return nullptr; }
 
 protected:
     ~LMLayerDelegate() = default;
@@ -93,7 +96,7 @@ public:
     void setZPosition(double position);
     LMTransform3D transform() const { return _transform; }
     void setTransform(LMTransform3D transform);
-    /// The bounds as they lie in the superlayer. Setting it sets the position and the size of the bounds.
+    /// The bounds as they lie in the superlayer. The setter takes no account of the transform.
     DWRect frame() const;
     void setFrame(DWRect frame);
     /// Whether y points down in the layer's own coordinates. Until it is set, as in the superlayer.
@@ -154,7 +157,7 @@ public:
     /// the size, scale or colour scheme changes. A layer that was never asked to display keeps no pixels.
     void setNeedsDisplay();
     void setNeedsDisplayInRect(const DWRect& rect);
-    bool needsDisplay() const;
+    bool needsDisplay() const { return _needsDisplay; }
     void displayIfNeeded();
 
     // Layout
@@ -190,13 +193,20 @@ public:
 protected:
     /// Asks the delegate unless overridden.
     virtual void layoutSublayers();
+    /// Answers `setNeedsDisplay`: true when that is all, false to be drawn. Asks the delegate unless overridden.
+    virtual bool display();
     /// Asks the delegate unless overridden.
     virtual void drawInContext(DWContext& context);
     /// Where `drawInContext` may draw; the bounds unless overridden.
     virtual DWRect drawingRect() { return _bounds; }
-    /// Whether an animation of this key has the layer drawn anew in every frame.
-    virtual bool needsDisplayForKey(std::string_view /*key*/) const { return false; }
+    /// The keys that `drawInContext` shows. The layer is drawn anew when one changes, and while one is animated.
+    virtual std::vector<std::string_view> drawnKeys() const { return {}; }
+    /// Whether the layer is drawn anew for each transform, rather than having its pixels transformed.
+    virtual bool drawsThroughTransform() const { return false; }
     virtual void onScreenDidChange() {}
+
+    /// Has `drawInContext` called before the next frame, without a call of `display`.
+    void setNeedsRedraw();
 
     /// The body of the setter of a property that can be animated. Answers whether the value changed.
     template <class Field>
@@ -218,19 +228,24 @@ protected:
 
 private:
     friend class LMCompositor;
-    friend class lm_detail::Animations;
     friend class lm_detail::SceneBuilder;
 
     static void declareKeys(PNKeys<Self>& keys);
 
+    lm_detail::Animations& animations();
+    bool needsRedrawFor(const LMAnimation& animation) const;
     void beginImplicitAnimation(std::string_view key);
     bool isAnimatingKey(std::string_view key) const;
     void propertyDidChange(std::string_view key);
     void setNeedsFrame() const;
-    void adopt(LMLayer& child);
+    LMCompositor* compositor() const;
+    bool canAdopt(const LMLayer& child) const;
+    void detach();
     void updateInheritedState();
+    LMTransform3D transformToSuperlayer() const;
     LMTransform3D transformToRoot() const;
-    void updateBackingStore(double scale);
+    void callDisplayIfNeeded();
+    void updateBackingStore(const DWAffineTransform& pixelTransform, double scale);
 
     std::string _name;
     std::weak_ptr<LMLayerDelegate> _delegate;
@@ -267,6 +282,7 @@ private:
     LMContentsProvider* _contentsProvider = nullptr;
     bool _providedContentsChanged = false;
     std::unique_ptr<lm_detail::BackingStore> _backingStore;
+    bool _needsDisplay = false;
     bool _needsLayout = false;
 
     std::unique_ptr<lm_detail::Animations> _animations;

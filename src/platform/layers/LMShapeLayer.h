@@ -23,7 +23,8 @@ private:
 
     void drawInContext(DWContext& context) override;
     DWRect drawingRect() override;
-    bool needsDisplayForKey(std::string_view key) const override;
+    std::vector<std::string_view> drawnKeys() const override;
+    bool drawsThroughTransform() const override { return true; }
 
     DWPath _path;
     PNColor _fillColor = PNColor::blackColor();
