@@ -54,7 +54,7 @@ std::shared_ptr<PNImage> PNImage::imageNamed(std::string_view name) {
         return nullptr;
     auto image = PNMake<PNImage>(std::move(source));
     image->_name = name;
-    image->_isTemplate = name.ends_with("Template");
+    image->_isTemplate = name.ends_with("Template") || image->_source->isTemplate;
     return image;
 }
 

@@ -15,8 +15,9 @@ public:
     /// pixels and colour scheme, on pixels that start out clear.
     using DrawingHandler = std::function<void(DWContext& context, const DWRect& bounds)>;
 
-    /// A new image from the resource "images/<name>.svg", or null. It is a template when its name ends in "Template",
-    /// and takes cap insets from an attribute `data-cap-insets="top left bottom right"` of the root element.
+    /// A new image from the resource "images/<name>.svg", or null. It is a template when its name ends in "Template"
+    /// or its root element has `data-template="true"`, and takes cap insets from an attribute `data-cap-insets="top
+    /// left bottom right"` of the root element.
     static std::shared_ptr<PNImage> imageNamed(std::string_view name);
     /// SVG, PNG, JPEG and the like. Null for anything else.
     static std::shared_ptr<PNImage> imageWithData(const PNData& data);

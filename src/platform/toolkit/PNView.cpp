@@ -7,6 +7,7 @@
 #include "platform/toolkit/PNApplication.h"
 #include "platform/toolkit/PNPressGestureRecognizer.h"
 #include "platform/toolkit/PNViewController.h"
+#include "platform/toolkit/layout/private/PNLayoutSystem.h"
 #include "platform/toolkit/private/Pointer.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 PNView::PNView(const DWRect& frame) : PNLayoutItem(this), _frame(frame) {}
 
 PNView::~PNView() {
+    PNLayoutSystem::viewWillDie(*this);
     for (const auto& subview : _subviews) {
         subview->_superview = nullptr;
         if (subview->_layer)
@@ -156,7 +158,7 @@ void PNView::move(PNView* superview, PNWindow* window, const std::function<void(
         view._window = window;
         moved.push_back(PNRetain(&view));
     });
-    scheduleUpdate();
+    PNLayoutSystem::viewDidJoinTree(*this);
 
     viewDidMoveToSuperview();
     if (superview && superview == _superview) {
@@ -178,6 +180,7 @@ void PNView::move(PNView* superview, PNWindow* window, const std::function<void(
 void PNView::unlink() {
     if (_superview)
         _superview->willRemoveSubview(*this);
+    PNLayoutSystem::viewWillLeaveSuperview(*this);
     if (PNView* superview = std::exchange(_superview, nullptr)) {
         std::erase_if(superview->_subviews, [this](const auto& view) { return view.get() == this; });
         superview->setNeedsLayout();
@@ -218,10 +221,22 @@ void PNView::setHidden(bool hidden) {
     syncLayerVisibility();
     scheduleUpdate();
 
+    // A detached view shows only once it is reattached.
+    const bool wasDetached = _isDetached;
     if (_superview)
         _superview->subviewDidChangeHidden(*this);
-    if (!_superview || !_superview->isHiddenOrHasHiddenAncestor())
+    if (!wasDetached && (!_superview || !_superview->isHiddenOrHasHiddenAncestor()))
         sendVisibilityChange(hidden);
+}
+
+void PNView::setDetached(bool isDetached) {
+    const bool wasHidden = isHiddenOrHasHiddenAncestor();
+    if (std::exchange(_isDetached, isDetached) == isDetached)
+        return;
+    syncLayerVisibility();
+    scheduleUpdate();
+    if (wasHidden != isHiddenOrHasHiddenAncestor())
+        sendVisibilityChange(!wasHidden);
 }
 
 void PNView::sendVisibilityChange(bool hidden) {
@@ -231,12 +246,12 @@ void PNView::sendVisibilityChange(bool hidden) {
     if (_viewController)
         _viewController->updateAppearance();
     for (const auto& subview : Views(_subviews))
-        if (!subview->_hidden)
+        if (!subview->_hidden && !subview->_isDetached)
             subview->sendVisibilityChange(hidden);
 }
 
 bool PNView::isHiddenOrHasHiddenAncestor() const {
-    return isHidden() || (_superview && _superview->isHiddenOrHasHiddenAncestor());
+    return isHiddenOrDetached() || (_superview && _superview->isHiddenOrHasHiddenAncestor());
 }
 
 void PNView::setAlphaValue(double alpha) {
@@ -274,7 +289,7 @@ PNAppearance PNView::effectiveAppearance() const {
 
 PNView* PNView::hitTest(DWPoint point) {
     const DWPoint local = convertPointFromView(point, _superview);
-    if (isHidden() || !isMouseInRect(local, bounds()))
+    if (isHiddenOrDetached() || !isMouseInRect(local, bounds()))
         return nullptr;
     for (auto subview = _subviews.rbegin(); subview != _subviews.rend(); ++subview)
         if (PNView* hit = (*subview)->hitTest(local))
@@ -290,8 +305,9 @@ bool PNView::isMouseInRect(DWPoint point, const DWRect& rect) const {
 
 bool PNView::performKeyEquivalent(const PNEvent& event) {
     const Views subviews = _subviews;
-    return std::any_of(subviews.begin(), subviews.end(),
-                       [&](const auto& view) { return !view->isHidden() && view->performKeyEquivalent(event); });
+    return std::any_of(subviews.begin(), subviews.end(), [&](const auto& view) {
+        return !view->isHiddenOrDetached() && view->performKeyEquivalent(event);
+    });
 }
 
 void PNView::addGestureRecognizer(std::shared_ptr<PNPressGestureRecognizer> recognizer) {
@@ -351,7 +367,7 @@ std::shared_ptr<PNAccessibility> PNView::accessibilityParent() const {
 PNAccessibility::Elements PNView::accessibilityChildren() {
     Elements children;
     for (const auto& subview : _subviews)
-        if (!subview->isHidden())
+        if (!subview->isHiddenOrDetached())
             children.push_back(subview);
     return children;
 }

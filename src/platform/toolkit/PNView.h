@@ -162,6 +162,9 @@ public:
 
     virtual bool isHidden() const { return _hidden; }
     virtual void setHidden(bool hidden);
+    /// A view that its stack view has detached does not show either.
+    bool isHiddenOrDetached() const { return isHidden() || _isDetached; }
+    /// Counts a detached view as hidden.
     bool isHiddenOrHasHiddenAncestor() const;
     double alphaValue() const { return _alphaValue; }
     virtual void setAlphaValue(double alpha);
@@ -302,6 +305,7 @@ private:
     /// Gives the view another superview, none, or a window whose content it is, with all the callbacks.
     void move(PNView* superview, PNWindow* window, const std::function<void()>& link);
     void didChangeWindow();
+    void setDetached(bool isDetached);
     void sendVisibilityChange(bool hidden);
     void sendAppearanceChange();
     void frameDidChange(const DWRect& oldFrame);
@@ -333,6 +337,7 @@ private:
     PNAutoresizingMask _autoresizingMask = PNAutoresizingMask::NotSizable;
     double _alphaValue = 1;
     bool _hidden = false;
+    bool _isDetached = false;
     bool _isSettingFrame = false;
     bool _needsLayout = true;
     bool _subtreeNeedsLayout = true;

@@ -4,12 +4,11 @@
 #include "platform/runtime/PNScope.h"
 #include "platform/toolkit/PNApplication.h"
 #include "platform/toolkit/PNViewController.h"
+#include "platform/toolkit/layout/private/AutoresizingShares.h"
+#include "platform/toolkit/layout/private/PNLayoutSystem.h"
 #include "platform/toolkit/private/Pointer.h"
 
 namespace {
-
-/// Views that keep asking for layout from within layout get this many rounds, and the rest in the next pass.
-constexpr int maximumLayoutRounds = 16;
 
 /// From one coordinate system to another: a shift, after turning the y axis over or not.
 struct Mapping {
@@ -43,19 +42,6 @@ Mapping mappingBetween(const PNView* from, const PNView* to) {
     if (from && to && from->window() && to->window())
         mapping = mapping.then({from->window()->frame().origin - to->window()->frame().origin});
     return mapping.then(mappingToAncestor(to, ancestor).inverse());
-}
-
-/// Shares a superview's growth along one axis among the flexible parts, in proportion to their lengths.
-void autoresize(double& origin, double& size, double oldTotal, double newTotal, bool before, bool inside, bool after) {
-    const double flexible = before * origin + inside * size + after * (oldTotal - origin - size);
-    const int count = before + inside + after;
-    const auto share = [&](double length) {
-        return (newTotal - oldTotal) * (count > 1 && flexible > 0 ? length / flexible : 1.0 / count);
-    };
-    if (before)
-        origin += share(origin);
-    if (inside)
-        size = std::fmax(size + share(size), 0);
 }
 
 } // namespace
@@ -100,6 +86,7 @@ void PNView::setFrameSize(DWSize size) {
 void PNView::frameDidChange(const DWRect& oldFrame) {
     if (_isSettingFrame || _frame == oldFrame)
         return;
+    PNLayoutSystem::frameDidChange(*this, oldFrame);
     syncLayerGeometry();
     if (_window)
         Pointer::shared().setNeedsTracking();
@@ -115,7 +102,7 @@ void PNView::setBoundsOrigin(DWPoint origin) {
 }
 
 DWRect PNView::visibleRect() const {
-    if (isHidden())
+    if (isHiddenOrDetached())
         return {};
     return _superview ? bounds().intersection(convertRectFromView(_superview->visibleRect(), _superview)) : bounds();
 }
@@ -174,20 +161,21 @@ DWRect PNView::centerScanRect(const DWRect& rect) const {
 
 void PNView::setAutoresizingMask(PNAutoresizingMask mask) {
     _autoresizingMask = mask;
+    PNLayoutSystem::setNeedsSolve(*this);
 }
 
 void PNView::resizeSubviewsWithOldSize(DWSize oldSize) {
-    using enum PNAutoresizingMask;
+    const DWSize growth{_frame.width() - oldSize.width, _frame.height() - oldSize.height};
     for (const auto& subview : Views(_subviews)) {
-        const auto has = [mask = subview->_autoresizingMask](auto part) { return PNHasAny(mask, part); };
-        if (subview->_autoresizingMask == NotSizable)
+        const PNAutoresizingMask mask = subview->_autoresizingMask;
+        if (mask == PNAutoresizingMask::NotSizable || !subview->translatesAutoresizingMaskIntoConstraints())
             continue;
-        DWRect frame = subview->_frame;
-        autoresize(frame.origin.x, frame.size.width, oldSize.width, _frame.width(), has(MinXMargin), has(WidthSizable),
-                   has(MaxXMargin));
-        autoresize(frame.origin.y, frame.size.height, oldSize.height, _frame.height(), has(MinYMargin),
-                   has(HeightSizable), has(MaxYMargin));
-        subview->setFrame(frame);
+        const DWRect frame = subview->_frame;
+        const AutoresizingShares across(mask, frame, oldSize, PNLayoutOrientation::Horizontal);
+        const AutoresizingShares upright(mask, frame, oldSize, PNLayoutOrientation::Vertical);
+        subview->setFrame({frame.minX() + growth.width * across.origin, frame.minY() + growth.height * upright.origin,
+                           std::fmax(frame.width() + growth.width * across.length, 0),
+                           std::fmax(frame.height() + growth.height * upright.length, 0)});
     }
 }
 
@@ -208,12 +196,6 @@ void PNView::scheduleUpdate() {
         _window->setNeedsUpdate();
         Pointer::shared().setNeedsTracking();
     }
-}
-
-void PNView::layoutSubtreeIfNeeded() {
-    const auto self = PNRetain(this);
-    for (int round = 0; round < maximumLayoutRounds && _subtreeNeedsLayout; ++round)
-        runLayoutPass();
 }
 
 void PNView::runLayoutPass() {
@@ -245,6 +227,7 @@ PNUserInterfaceLayoutDirection PNView::userInterfaceLayoutDirection() const {
 
 void PNView::setUserInterfaceLayoutDirection(PNUserInterfaceLayoutDirection direction) {
     _layoutDirection = direction;
+    PNLayoutSystem::setNeedsSolve(*this);
     visitSubtree([](PNView& view) {
         view.setNeedsLayout();
         view.setNeedsDisplay();

@@ -101,7 +101,7 @@ void PNView::syncLayerVisibility() {
     if (!_layer)
         return;
     const auto transaction = LMTransaction::withoutActions();
-    _layer->setHidden(_hidden && !_fadeLevel);
+    _layer->setHidden((_hidden || _isDetached) && !_fadeLevel);
 }
 
 void PNView::syncLayerOpacity() {
@@ -148,6 +148,7 @@ void PNView::setFadeLevel(double level) {
 void PNView::adoptBackingScale() {
     if (std::exchange(_backingScale, backingScaleFactor()) == backingScaleFactor())
         return;
+    invalidateIntrinsicContentSize();
     setNeedsLayout();
     setNeedsDisplay();
     viewDidChangeBackingProperties();
@@ -165,7 +166,7 @@ void PNView::setNeedsDisplay(bool needsDisplay) {
 
 void PNView::runDisplayPass() {
     // A hidden view keeps its marks until it shows again.
-    if ((_hidden && !_fadeLevel) || !std::exchange(_subtreeNeedsDisplay, false))
+    if (((_hidden || _isDetached) && !_fadeLevel) || !std::exchange(_subtreeNeedsDisplay, false))
         return;
     if (std::exchange(_needsDisplay, false)) {
         updateLayer();

@@ -143,6 +143,7 @@ void PNWindow::setFrame(const DWRect& frame) {
     if (!frame.isFinite())
         return;
     const auto self = PNRetain(this);
+    _isSizeImposed = _isSizeImposed && frame.size == _frame.size;
     // Desktops place windows on whole points.
     adoptFrame({std::round(frame.minX()), std::round(frame.minY()), std::fmax(std::round(frame.width()), 0),
                 std::fmax(std::round(frame.height()), 0)});
@@ -169,10 +170,29 @@ void PNWindow::adoptFrame(const DWRect& frame) {
 
 void PNWindow::userDidResize() {
     const auto end = [this] {
+        if (std::exchange(_layoutMinSize, {}) != DWSize{} && _surface)
+            _surface->updateProperties();
         if (const auto content = _contentView)
             content->visitSubtree([](PNView& view) { view.viewDidEndLiveResize(); });
     };
     _liveResizeTimer = PNTimer::after(liveResizePause, ifAlive(end), PNRunLoopMode::Common);
+}
+
+bool PNWindow::canFollowLayout() const {
+    return !_fullScreen && !_isSizeImposed && _level != PNWindowLevel::Shielding &&
+           !(_surface && _surface->isEmbedded());
+}
+
+void PNWindow::followLayout(DWSize size) {
+    if (size == _frame.size)
+        return;
+    _overruledSize = _frame.size;
+    if (inLiveResize() && _surface) {
+        _layoutMinSize = {size.width > _frame.width() ? size.width : _layoutMinSize.width,
+                          size.height > _frame.height() ? size.height : _layoutMinSize.height};
+        _surface->updateProperties();
+    }
+    setContentSize(size);
 }
 
 void PNWindow::setContentSize(DWSize size) {

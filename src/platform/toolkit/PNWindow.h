@@ -204,6 +204,7 @@ private:
     friend class OffScreenSurface;
     friend class PNApplication;
     friend class PNCursor;
+    friend class PNLayoutSystem;
     friend class PNView;
     friend class PNWindowController;
     friend class QtWindowSurface;
@@ -222,6 +223,9 @@ private:
     void adoptFullScreen(bool fullScreen);
     void adoptScale();
     void userDidResize();
+    /// Whether constraints may resize the window. Not where a host or the desktop decides its size.
+    bool canFollowLayout() const;
+    void followLayout(DWSize size);
     void showFirstSheet();
     void removeAllSheets();
 
@@ -256,6 +260,11 @@ private:
     std::string _title;
     PNAppearance _appearance;
     DWSize _contentMinSize;
+    /// Where the constraints have stopped the resize that the user is making.
+    DWSize _layoutMinSize;
+    /// The last size that the constraints would not have. If the desktop comes back with it, it is final.
+    DWSize _overruledSize;
+    bool _isSizeImposed = false;
     PNWindowLevel _level = PNWindowLevel::Normal;
     double _alphaValue = 1;
     bool _opaque = true;

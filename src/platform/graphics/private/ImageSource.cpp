@@ -52,6 +52,7 @@ std::shared_ptr<const PNImage::Source> PNImage::Source::svg(std::string text) {
         source->size = {1.0 * renderer.defaultSize().width(), 1.0 * renderer.defaultSize().height()};
     if (const auto caps = attributes.value("data-cap-insets").split(' ', Qt::SkipEmptyParts); caps.size() == 4)
         source->capInsets = {caps[0].toDouble(), caps[1].toDouble(), caps[2].toDouble(), caps[3].toDouble()};
+    source->isTemplate = attributes.value("data-template") == u"true";
     source->isFlipped = true;
     // A renderer belongs to one thread, and renderings are kept, so the document is read anew each time.
     source->handler = [document](DWContext& context, const DWRect& bounds) {

@@ -30,6 +30,7 @@ struct PNImage::Source {
     /// One of these two is set.
     std::shared_ptr<DWImage> bitmap;
     DrawingHandler handler;
+    bool isTemplate = false;
     bool isFlipped = false;
 
 private:

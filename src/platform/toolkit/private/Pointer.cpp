@@ -105,7 +105,7 @@ PNWindow* Pointer::hoveredWindow() const {
 }
 
 void Pointer::collectAreas(PNView& view, DWPoint point, std::vector<Entry>& entries) const {
-    if (view.isHidden())
+    if (view.isHiddenOrDetached())
         return;
     for (const auto& area : view.trackingAreas()) {
         const DWRect rect =

@@ -107,6 +107,7 @@ public:
     void updateProperties() override;
     void beginUserMove() override;
     QWindow* embed() override;
+    bool isEmbedded() const override { return _isEmbedded; }
 
     std::shared_ptr<PNScreen> screen() const override;
     double scale() const override { return _native ? _native->devicePixelRatio() : 1; }
@@ -232,7 +233,9 @@ void QtWindowSurface::updateFrame() {
 void QtWindowSurface::updateSizeLimits() {
     const PNWindowStyleMask style = _window.styleMask();
     const bool isFixed = PNHasAny(style, PNWindowStyleMask::Titled) && !PNHasAny(style, PNWindowStyleMask::Resizable);
-    const QSize least = rectToQt({{}, isFixed ? _window.frame().size : _window.contentMinSize()}).size();
+    const QSize least = rectToQt({{}, isFixed ? _window.frame().size : _window.contentMinSize()})
+                            .size()
+                            .expandedTo(rectToQt({{}, _window._layoutMinSize}).size());
     _native->setMinimumSize(least);
     if (isFixed && !_isEmbedded)
         _native->setMaximumSize(least);
@@ -372,6 +375,8 @@ void QtWindowSurface::didChangeGeometry() {
         rectFromQt({_isEmbedded ? _native->mapToGlobal(QPoint()) : _native->position(), _native->size()});
     if (frame.size != _window.frame().size && isExposed())
         _window.userDidResize();
+    if (frame.size != _window.frame().size)
+        _window._isSizeImposed = frame.size == _window._overruledSize;
     _window.adoptFrame(frame);
 }
 

@@ -30,6 +30,7 @@ public:
     /// Lets the pointer carry the window until its button is released.
     virtual void beginUserMove() {}
     virtual QWindow* embed() { return nullptr; }
+    virtual bool isEmbedded() const { return false; }
 
     virtual std::shared_ptr<PNScreen> screen() const = 0;
     virtual double scale() const = 0;

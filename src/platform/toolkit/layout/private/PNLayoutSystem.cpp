@@ -91,7 +91,7 @@ void PNLayoutSystem::layOutTreeOf(PNView& view) {
         root.runLayoutPass();
         if (root.superview())
             return;
-        if (node.needsSolve)
+        if (node.needsSolve || root._subtreeNeedsLayout)
             continue;
         PNScopedValue solving(node.isSolving, true);
         if (!hasSolved || !adaptStackViews(root))
@@ -125,6 +125,12 @@ void PNLayoutSystem::viewDidJoinTree(PNView& view) {
     if (view.superview() && !view.layoutNode().isSolving)
         view.layoutNode().engine.reset();
     setNeedsSolve(view);
+}
+
+void PNLayoutSystem::viewWillDie(PNView& view) {
+    view.layoutNode().itemWillDie();
+    for (const auto& subview : view.subviews())
+        subview->layoutNode().needsSolve = true;
 }
 
 void PNLayoutSystem::frameDidChange(PNView& view, const DWRect& oldFrame) {

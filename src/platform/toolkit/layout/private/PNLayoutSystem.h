@@ -16,6 +16,7 @@ public:
     static void setNeedsSolve(PNView& view);
     static void viewWillLeaveSuperview(PNView& view);
     static void viewDidJoinTree(PNView& view);
+    static void viewWillDie(PNView& view);
     static void frameDidChange(PNView& view, const DWRect& oldFrame);
 
     // For stack views, during a layout
