@@ -35,7 +35,12 @@ Source::Request requestFor(const PNImage& image, DWSize size, double scale, DWCo
 
 void draw(const PNImage& image, const Source& source, DWContext& context, DWRect rect, std::optional<PNColor> tint) {
     rect = context.pixelAlignedRect(rect);
-    Source::Request request = requestFor(image, rect.size, context.scale(), context.colorScheme());
+    // The two axes of a context may be scaled differently.
+    const DWAffineTransform transform = context.pixelTransform();
+    const double scale = context.scale();
+    const DWSize size{rect.width() * std::hypot(transform.a, transform.b) / scale,
+                      rect.height() * std::hypot(transform.c, transform.d) / scale};
+    Source::Request request = requestFor(image, size, scale, context.colorScheme());
     request.tint = tint;
     if (const auto rendering = source.rendering(request))
         context.drawImage(*rendering, rect);
