@@ -84,7 +84,6 @@ void PNView::syncLayerOrder(PNView& subview) {
         _layer->addSublayer(subview.layer());
     else
         _layer->insertSublayerBelow(subview.layer(), (*next)->_layer.get());
-    subview.syncLayerGeometry();
 }
 
 void PNView::syncLayerGeometry() {
@@ -92,9 +91,8 @@ void PNView::syncLayerGeometry() {
         return;
     // Not through the layer's frame, which would fight with a transform that the view has given its layer.
     const auto transaction = transactionForChangeOf(*this);
-    const bool turnsOver = isFlipped() != (_superview && _superview->isFlipped());
     _layer->setBounds(bounds());
-    _layer->setPosition({_frame.minX(), turnsOver ? _frame.maxY() : _frame.minY()});
+    _layer->setPosition(_frame.origin);
 }
 
 void PNView::syncLayerVisibility() {

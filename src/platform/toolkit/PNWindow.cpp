@@ -86,7 +86,6 @@ void PNWindow::setContentView(std::shared_ptr<PNView> view) {
     view->move(nullptr, this, [&] {
         _contentView = view;
         _rootLayer->addSublayer(view->layer());
-        view->syncLayerGeometry();
     });
     view->setFrame({{}, _frame.size});
 }
@@ -281,7 +280,8 @@ void PNWindow::adoptVisibility(bool visible) {
         PNApplication::shared().windowDidShow(*this);
         _updateObservation =
             PNRunLoop::main().observeBeforeWaiting(updateOrder, ifAlive([this] { displayIfNeeded(); }));
-        setNeedsUpdate();
+        _needsUpdate = true;
+        PNRunLoop::main().wakeUp();
     } else {
         _updateObservation.cancel();
         _frameTimer.invalidate();
