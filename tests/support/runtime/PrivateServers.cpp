@@ -3,6 +3,7 @@
 #include "support/runtime/TestEnvironment.h"
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <unistd.h>
@@ -67,14 +68,13 @@ PrivateBuses& usePrivateBuses() {
 
 PrivateSoundServer::PrivateSoundServer() {
     const std::string directory = makeTemporaryDirectory();
-    setenv("PULSE_SERVER", ("unix:" + directory + "/socket").c_str(), 1);
-    _server =
-        startServer({"env", "PULSE_RUNTIME_PATH=" + directory, "PULSE_STATE_PATH=" + directory, "pulseaudio", "-n",
-                     "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--realtime=no", "--disable-shm",
-                     "--load=module-native-protocol-unix auth-anonymous=1 socket=" + directory + "/socket"},
-                    [](ChildProcess&) {
-                        return runProgramBlocking({"pactl", "info"}).status == 0;
-                    });
+    const std::string socket = std::string(std::getenv("PULSE_SERVER")).substr(std::strlen("unix:"));
+    _server = startServer({"env", "PULSE_RUNTIME_PATH=" + directory, "PULSE_STATE_PATH=" + directory, "pulseaudio",
+                           "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--realtime=no",
+                           "--disable-shm", "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket},
+                          [](ChildProcess&) {
+                              return runProgramBlocking({"pactl", "info"}).status == 0;
+                          });
     addOutput("speakers", "Speakers");
     control({"set-default-sink", "speakers"});
 }

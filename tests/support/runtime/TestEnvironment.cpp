@@ -34,7 +34,8 @@ TestEnvironment::TestEnvironment() {
     const std::string nowhere = scratchDirectory() + "/nowhere";
     setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + nowhere).c_str(), 1);
     setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + nowhere).c_str(), 1);
-    setenv("PULSE_SERVER", ("unix:" + nowhere).c_str(), 1);
+    // Nobody listens here until a PrivateSoundServer does.
+    setenv("PULSE_SERVER", ("unix:" + scratchDirectory() + "/sound").c_str(), 1);
     setenv("LANG", "C.UTF-8", 1);
     PNLog::setSink([](const PNLogEntry&) {});
 }
