@@ -25,16 +25,19 @@ public:
     void setTime(const KNTime& time);
     /// The time never runs past `limit`, if that is a number, however late the engine is in stopping it.
     void setRate(double rate, const KNTime& limit = {});
-    /// Follows another clock by a small amount. Observers hear of it only when the amounts add up to a visible one.
-    void nudge(double seconds);
+    /// While running forward, falls in with a clock that now reads `seconds`: by skipping ahead, or by standing still
+    /// until that clock has caught up. Observers hear of it only when such corrections add up to a visible one.
+    void follow(double seconds);
 
 private:
     KNTime timeAt(double uptime) const;
+    void anchor(const KNTime& time, double uptime);
 
     mutable std::mutex _mutex; // guards everything below
     KNTime _anchor = KNTime::zero();
     double _anchorUptime = 0;
     double _rate = 0;
     KNTime _limit;
-    double _unannouncedDrift = 0;
+    /// The time at uptime zero, for someone who extrapolates from the last notification.
+    double _announcedOrigin = 0;
 };

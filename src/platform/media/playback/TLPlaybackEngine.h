@@ -8,7 +8,7 @@
 #include "platform/runtime/PNNumbers.h"
 
 class TLMediaSelectionOption;
-class TLPlaybackPicture;
+struct TLPlaybackPicture;
 
 enum class TLPlayerItemStatus { Unknown = 0, ReadyToPlay = 1, Failed = 2 };
 

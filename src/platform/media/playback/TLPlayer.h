@@ -71,8 +71,11 @@ public:
 
 protected:
     void didConstruct() override;
-    /// The current item has played to its end, and its notification has been posted.
-    virtual void performActionAtItemEnd();
+
+    virtual bool advancesAtItemEnd() const { return false; }
+    /// Pauses, if that is the action, before it posts the item's notification, so that an observer can play again.
+    virtual void itemDidPlayToEnd();
+    virtual void itemDidFail() { pause(); }
 
 private:
     friend class TLPlayerItem;
@@ -83,7 +86,6 @@ private:
     void applySettings();
     /// The player's part of what the engine is told.
     TLPlaybackSettings playbackSettings() const;
-    void itemDidChangeState();
     void updateTimeControlStatus();
 
     PNAtomic<std::shared_ptr<TLPlayerItem>> _currentItem;

@@ -3,6 +3,8 @@
 #include "platform/media/playback/TLPlaybackEngine.h"
 #include "platform/runtime/PNAtomic.h"
 
+#include <span>
+
 class PNURL;
 class TLAsset;
 class TLAudioMix;
@@ -126,9 +128,12 @@ private:
     /// Null takes the item off its player.
     void attachToPlayer(TLPlayer* player);
     void applySettings();
+    /// Stores the state inside one change of each key, so that every observer sees all of it.
+    void storeState(const TLPlaybackState& state, std::span<const std::string_view> changedKeys);
 
     void startSelectingMedia();
     Selection* selectionForGroup(const std::shared_ptr<TLMediaSelectionGroup>& group);
+    void findMediaSelectionGroups();
     void updateMediaSelection();
 
     void engineDidChangeState(const TLPlaybackState& state) override;

@@ -20,11 +20,10 @@ public:
 
 protected:
     void didConstruct() override;
-    void performActionAtItemEnd() override;
+    bool advancesAtItemEnd() const override { return actionAtItemEnd() == TLPlayerActionAtItemEnd::Advance; }
+    void itemDidPlayToEnd() override;
+    void itemDidFail() override;
 
 private:
-    void skipFailedItem();
-
     std::vector<std::shared_ptr<TLPlayerItem>> _waitingItems;
-    PNObservation _statusObservation;
 };

@@ -1,0 +1,289 @@
+#include "platform/media/playback/private/VideoPipeline.h"
+
+namespace {
+
+using Heading = VideoPipeline::Heading;
+
+constexpr std::size_t picturesAheadOfPlayback = 3;
+/// Heading backward, a pass starts when less than this is in store, and collects up to `backwardStretch` more.
+constexpr Microseconds backwardReserve = 550'000;
+constexpr Microseconds backwardStretch = oneSecond;
+/// While stepping, what is kept on the side that the playhead comes from.
+constexpr std::size_t picturesPassed = 16;
+constexpr std::size_t bytesPassed = PictureStore::mostBytes / 4;
+
+bool keepsPictures(Heading heading) {
+    return heading == Heading::SteppingForward || heading == Heading::Backward;
+}
+
+} // namespace
+
+VideoPipeline::VideoPipeline(PacketReader& reader, std::function<void()> didProgress)
+    : _reader(reader), _didProgress(std::move(didProgress)), _thread([this] { run(); }) {}
+
+VideoPipeline::~VideoPipeline() {
+    {
+        Lock lock(_mutex);
+        _isStopping = true;
+    }
+    _wakeup.notify();
+    _thread.join();
+}
+
+void VideoPipeline::aim(const Aim& aim) {
+    Lock lock(_mutex);
+    const auto former = std::exchange(_aim, aim);
+    const bool staysOnPicture = former && former->heading == aim.heading && _store.startsBy(aim.time) &&
+                                _store.countAfter(aim.time) > 0 &&
+                                _store.countAfter(aim.time) == _store.countAfter(former->time);
+    if (former != aim && !staysOnPicture)
+        _wakeup.notify();
+}
+
+void VideoPipeline::selectStreams(const PacketReader::Streams& streams, Microseconds time) {
+    Lock lock(_mutex);
+    _reader.select(streams, time);
+    if (_reader.progress().info->isSeekable)
+        _pass.reset();
+    _wakeup.notify();
+}
+
+void VideoPipeline::readerDidProgress() {
+    if (_isWaitingForReader)
+        _wakeup.notify();
+}
+
+Microseconds VideoPipeline::playhead() const {
+    Lock lock(_mutex);
+    return _aim->time;
+}
+
+PictureStore::Lookup VideoPipeline::currentPicture() const {
+    Lock lock(_mutex);
+    return _store.pictureAt(_aim->time);
+}
+
+PictureStore::Lookup VideoPipeline::neighbour(int direction) const {
+    Lock lock(_mutex);
+    return _store.neighbourOf(_aim->time, direction);
+}
+
+bool VideoPipeline::isPrimed() const {
+    Lock lock(_mutex);
+    if (_aim->heading == Heading::Backward)
+        return _store.neighbourOf(_aim->time, -1).isFinal;
+    return isPassing(Pass::Direction::Forward) && _pass->hasCaughtUp && !_hasGrown && _reader.holds(_aim->time) &&
+           _store.neighbourOf(_aim->time, 1).isFinal;
+}
+
+void VideoPipeline::run() {
+    Lock lock(_mutex);
+    while (!_isStopping) {
+        // Set before the reader is asked, so that a packet which comes just afterwards wakes this thread.
+        _isWaitingForReader = true;
+        const bool hasWork = _aim && plan();
+        if (hasWork && decode(lock))
+            continue;
+        _isWaitingForReader = hasWork;
+        lock.unlock();
+        _wakeup.wait();
+        lock.lock();
+    }
+}
+
+void VideoPipeline::trimStore() {
+    if (!_store.startsBy(_aim->time))
+        return;
+    if (_aim->heading == Heading::Backward) {
+        if (_store.keepAfter(_aim->time, picturesPassed, bytesPassed) && isPassing(Pass::Direction::Forward))
+            _pass.reset();
+        _store.keepBefore(_aim->time, SIZE_MAX, PictureStore::mostBytes - bytesPassed);
+    } else if (_aim->heading == Heading::SteppingForward) {
+        _store.keepBefore(_aim->time, 4 * picturesPassed, PictureStore::mostBytes - bytesPassed);
+    } else {
+        // One is kept, which makes the first step back immediate.
+        _store.keepBefore(_aim->time, 1, bytesPassed);
+    }
+}
+
+bool VideoPipeline::plan() {
+    if (isPassing(Pass::Direction::Backward)) {
+        const bool isStillWanted = _aim->heading == Heading::Backward && _aim->time >= _pass->collectsFrom &&
+                                   (!_store.startsBy(_aim->time) || _store.pictureAt(_aim->time).isFinal);
+        if (isStillWanted)
+            return true;
+        _pass.reset();
+    }
+    trimStore();
+    _hasGrown = _hasGrown || keepsPictures(_aim->heading);
+    return planForward() || planBackward();
+}
+
+bool VideoPipeline::planForward() {
+    const Microseconds time = _aim->time;
+    const bool isPlaying = _aim->heading == Heading::Playing;
+    const auto restart = [&] {
+        beginPass(Pass::Direction::Forward, time);
+        return true;
+    };
+
+    const bool isOnItsWay = _store.isEmpty() && _pass && time >= _pass->anchor;
+    if (!_store.startsBy(time) && !isOnItsWay) {
+        _store.clear();
+        return restart();
+    }
+    if (isPlaying && std::exchange(_hasGrown, false)) {
+        _store.keepAfter(time, picturesAheadOfPlayback, bytesPassed);
+        _decoder = Decoder();
+        _pass.reset();
+    }
+
+    const bool isBeyondStore = !_store.pictureAt(time).isFinal;
+    const std::size_t wantedAhead = isPlaying ? picturesAheadOfPlayback : _aim->heading == Heading::SteppingForward;
+    const bool wantsMore = isBeyondStore || (_store.countAfter(time) < wantedAhead && !_store.hasLastOfMedia());
+    if (!wantsMore && !isPlaying)
+        return false;
+
+    const bool canGoOn = _pass && ((!isBeyondStore && !isPlaying) || _reader.holds(time));
+    if (!canGoOn || (isBeyondStore && _pass->isCued && _reader.hasShortcutTo(time)))
+        return restart();
+    // A stream that had nothing for a long while counted as ended.
+    if (_decoder.isDrained() && _pass->isCued && _reader.hasShortcutTo(time))
+        return restart();
+    return wantsMore || !_pass->hasCaughtUp;
+}
+
+bool VideoPipeline::wantsEarlierPictures() const {
+    if (_aim->heading != Heading::Backward || _store.isEmpty() || _store.hasFirstOfMedia())
+        return false;
+    return _store.countBefore(_aim->time) == 0 ||
+           (_store.firstTime() > _aim->time - backwardReserve && _store.byteCount() < PictureStore::mostBytes * 2 / 3);
+}
+
+bool VideoPipeline::planBackward() {
+    if (!wantsEarlierPictures())
+        return false;
+    const Microseconds anchor = _store.firstTime() - 2 * frameTimeSlack;
+    if (anchor < _reader.progress().seekableWindow.start) {
+        _store.prepend({});
+        _didProgress();
+        return false;
+    }
+    beginPass(Pass::Direction::Backward, anchor);
+    _pass->collectsFrom = std::min(anchor, _aim->time) - backwardStretch;
+    return true;
+}
+
+void VideoPipeline::beginPass(Pass::Direction direction, Microseconds anchor) {
+    _pass = Pass{.direction = direction, .anchor = anchor};
+    _reader.load(anchor);
+}
+
+bool VideoPipeline::decode(Lock& lock) {
+    if (!_pass->isCued)
+        return cue();
+
+    lock.unlock();
+    FrameHandle frame = _decoder.receive();
+    lock.lock();
+    if (!_pass)
+        return true;
+
+    if (frame) {
+        auto picture = std::make_shared<const TLPlaybackPicture>(std::move(frame), _decoder.stream());
+        isPassing(Pass::Direction::Forward) ? acceptForward(std::move(picture)) : acceptBackward(std::move(picture));
+    } else if (_decoder.isDrained()) {
+        endPass();
+    } else {
+        return feedDecoder();
+    }
+    return true;
+}
+
+bool VideoPipeline::cue() {
+    const bool isExhausted = _reader.progress().isExhausted;
+    const auto keyFrameTime = _reader.cueVideo(_pass->anchor);
+    if (!keyFrameTime && !isExhausted)
+        return false;
+
+    _pass->isCued = true;
+    _decoder.flush();
+    if (isPassing(Pass::Direction::Backward) || !keyFrameTime)
+        return true;
+
+    if (!_store.isEmpty() && *keyFrameTime > _store.lastTime())
+        _store.clear();
+    if (_store.isEmpty())
+        _store.setHasLastOfMedia(false);
+    if (*keyFrameTime >= _aim->earliest && *keyFrameTime < _aim->time && !_store.pictureAt(_aim->time).isFinal) {
+        _aim->time = _pass->anchor = *keyFrameTime;
+        if (!_store.startsBy(_aim->time))
+            _store.clear();
+        _didProgress();
+    }
+    return true;
+}
+
+bool VideoPipeline::feedDecoder() {
+    const bool isExhausted = _reader.progress().isExhausted;
+    if (auto packet = _reader.take(AVMEDIA_TYPE_VIDEO)) {
+        hurry();
+        _decoder.send(std::move(*packet));
+        return true;
+    }
+    if (isExhausted)
+        _decoder.finish();
+    return isExhausted;
+}
+
+/// Lets the decoder skip what would be thrown away.
+void VideoPipeline::hurry() {
+    Microseconds neededFrom = _aim->heading == Heading::Backward ? _aim->time - backwardReserve : _aim->time;
+    if (isPassing(Pass::Direction::Backward))
+        neededFrom = _pass->collectsFrom;
+    else if (!_store.isEmpty() && _store.lastTime() >= neededFrom)
+        neededFrom = _pass->hasCaughtUp ? -endOfTime : _store.lastTime();
+
+    const Microseconds until =
+        neededFrom == -endOfTime ? neededFrom : _reader.pictureTime(neededFrom).value_or(-endOfTime);
+    _decoder.hurryTo(until - frameTimeSlack);
+    _pass->gapUntil = std::max(_pass->gapUntil, until);
+}
+
+void VideoPipeline::acceptForward(SharedPicture picture) {
+    const bool isNew = _store.isEmpty() || picture->time() > _store.lastTime();
+    if (!isNew && picture->time() < _store.lastTime())
+        return;
+    _pass->hasCaughtUp = true;
+    if (isNew) {
+        if (picture->time() <= _pass->gapUntil)
+            _store.clear();
+        _store.setHasLastOfMedia(false);
+        _store.append(std::move(picture), _pass->anchor);
+    }
+    _didProgress();
+}
+
+void VideoPipeline::acceptBackward(SharedPicture picture) {
+    if (picture->time() >= _store.firstTime())
+        return endPass();
+
+    auto& collected = _pass->collected;
+    if (picture->time() <= _pass->gapUntil || (!collected.empty() && picture->time() <= collected.back()->time()))
+        collected.clear();
+    const std::size_t room = PictureStore::mostBytes - std::min(_store.byteCount(), PictureStore::mostBytes);
+    while (!collected.empty() && (collected.size() + 1) * picture->byteCount() > room)
+        collected.pop_front();
+    collected.push_back(std::move(picture));
+}
+
+void VideoPipeline::endPass() {
+    if (isPassing(Pass::Direction::Backward)) {
+        _store.prepend(std::move(_pass->collected));
+        _pass.reset();
+    } else {
+        _store.setHasLastOfMedia(true);
+        _pass->hasCaughtUp = true;
+    }
+    _didProgress();
+}

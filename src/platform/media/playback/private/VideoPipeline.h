@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/media/playback/private/PacketReader.h"
+#include "platform/media/playback/private/PictureStore.h"
+#include "platform/media/private/Decoder.h"
+
+/// Decodes, on a thread of its own, whatever pictures are needed at and around the playhead.
+///
+/// Its owner only says where the playhead is and where it is heading; playing, seeking, stepping and reverse play
+/// are all the same to it. It works in *passes*, each from a key frame. A forward pass adds to the end of the store
+/// and stays open, so that moving on costs one picture at a time. A backward pass collects the pictures before the
+/// store's first one, and ends there.
+///
+/// While it exists, it alone tells the reader where to load.
+class VideoPipeline {
+public:
+    enum class Heading {
+        /// Only the picture at the playhead is needed.
+        Still,
+        /// A few pictures ahead are needed, and the reader must hold the playhead for the sound.
+        Playing,
+        /// The next picture is needed, and those passed are kept.
+        SteppingForward,
+        /// More than half a second of earlier pictures is needed.
+        Backward,
+    };
+
+    struct Aim {
+        bool operator==(const Aim&) const = default;
+
+        Microseconds time = 0;
+        Heading heading = Heading::Still;
+        /// A key frame from this time on will do instead, if decoding has to start there anyway.
+        Microseconds earliest = endOfTime;
+    };
+
+    /// `didProgress` is called on the pipeline's thread.
+    VideoPipeline(PacketReader& reader, std::function<void()> didProgress);
+    ~VideoPipeline();
+
+    /// Nothing is decoded before the first aim.
+    void aim(const Aim& aim);
+    /// Changes the reader's streams, which breaks off the open pass.
+    void selectStreams(const PacketReader::Streams& streams, Microseconds time);
+    void readerDidProgress();
+
+    /// The time of the aim, or of the key frame that was taken for it.
+    Microseconds playhead() const;
+    PictureStore::Lookup currentPicture() const;
+    PictureStore::Lookup neighbour(int direction) const;
+    /// Whether the clock can start in the direction of the aim without running out of pictures at once.
+    bool isPrimed() const;
+
+private:
+    struct Pass {
+        enum class Direction { Forward, Backward };
+
+        Direction direction = Direction::Forward;
+        /// It starts at the key frame for this time.
+        Microseconds anchor = 0;
+        bool isCued = false;
+        /// Pictures before the one at this time may have been skipped.
+        Microseconds gapUntil = -endOfTime;
+        /// A forward pass has reached the end of the store.
+        bool hasCaughtUp = false;
+        /// What a backward pass has found, and from which time it is wanted.
+        std::deque<SharedPicture> collected;
+        Microseconds collectsFrom = 0;
+    };
+
+    using Lock = std::unique_lock<std::mutex>;
+
+    // The pipeline's thread, with the lock held except around the decoder's work.
+    void run();
+    void trimStore();
+    /// Opens the pass that the aim calls for, and answers whether there is something to decode.
+    bool plan();
+    bool planForward();
+    bool planBackward();
+    void beginPass(Pass::Direction direction, Microseconds anchor);
+    /// False when it has to wait for the reader.
+    bool decode(Lock& lock);
+    bool cue();
+    bool feedDecoder();
+    void hurry();
+    void acceptForward(SharedPicture picture);
+    void acceptBackward(SharedPicture picture);
+    void endPass();
+
+    bool isPassing(Pass::Direction direction) const { return _pass && _pass->direction == direction; }
+    bool wantsEarlierPictures() const;
+
+    PacketReader& _reader;
+    const std::function<void()> _didProgress;
+    Wakeup _wakeup;
+    std::atomic<bool> _isWaitingForReader = false;
+    Decoder _decoder;
+    /// The decoder's pool has grown to hold kept pictures. Only closing the decoder gives that memory back.
+    bool _hasGrown = false;
+
+    mutable std::mutex _mutex; // guards everything below
+    std::optional<Aim> _aim;
+    PictureStore _store;
+    std::optional<Pass> _pass;
+    bool _isStopping = false;
+
+    std::thread _thread;
+};
