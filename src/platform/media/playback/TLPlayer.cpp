@@ -29,9 +29,9 @@ void TLPlayer::declareKeys(PNKeys<Self>& keys) {
 
 void TLPlayer::didConstruct() {
     Base::didConstruct();
-    _observations += PNNotificationCenter::defaultCenter().observe(
-        TLOutputContextOutputDeviceDidChangeNotification, nullptr,
-        ifAlive([this](const PNNotification&) { applySettings(); }));
+    _observations +=
+        PNNotificationCenter::defaultCenter().observe(TLOutputContextOutputDeviceDidChangeNotification, nullptr,
+                                                      ifAlive([this](const PNNotification&) { applySettings(); }));
     TLPlayer::replaceCurrentItem(_currentItem.exchange(nullptr));
 }
 

@@ -34,7 +34,6 @@ public:
 
 protected:
     void didConstruct() override;
-    void layoutSublayers() override;
     void onScreenDidChange() override;
 
 private:

@@ -2,6 +2,8 @@
 
 #include "platform/runtime/PNQueue.h"
 
+#include <utility>
+
 namespace {
 
 const PNQueue& completionQueue() {

@@ -49,6 +49,8 @@ struct MediaInfo {
     bool isLive = false;
     /// It comes in segments from a playlist.
     bool isStreaming = false;
+    /// The longest that one of those segments lasts.
+    Microseconds segmentDuration = 0;
     bool isSeekable = false;
     bool isProtected = false;
     /// Of the MP4 and MOV family.

@@ -40,10 +40,9 @@ std::shared_ptr<Option> choose(const TLMediaSelectionGroup& group, Eligible isEl
 } // namespace
 
 MediaSelectionCriteria MediaSelectionCriteria::ofUser() {
-    MediaSelectionCriteria criteria{PNLocale::preferredLanguages(), SUCaptionAppearance::selectedLanguages(),
-                                    SUCaptionAppearance::displayType(),
-                                    SUCaptionAppearance::prefersAccessibleCaptions(),
-                                    SUCaptionAppearance::prefersAudioDescriptions()};
+    MediaSelectionCriteria criteria{
+        PNLocale::preferredLanguages(), SUCaptionAppearance::selectedLanguages(), SUCaptionAppearance::displayType(),
+        SUCaptionAppearance::prefersAccessibleCaptions(), SUCaptionAppearance::prefersAudioDescriptions()};
     std::ranges::copy(criteria.languages, std::back_inserter(criteria.subtitleLanguages));
     return criteria;
 }

@@ -25,8 +25,8 @@ void PlaybackSession::beginSeek(std::shared_ptr<TLSeek> seek) {
 
     const Microseconds time = toMicroseconds(target);
     const Microseconds distanceBack = playhead() - time;
-    _pausedHeading = distanceBack > 0 && distanceBack <= shortSeekBack && _settings.rate <= 0 ? Heading::Backward
-                                                                                              : Heading::Still;
+    _pausedHeading =
+        distanceBack > 0 && distanceBack <= shortSeekBack && _settings.rate <= 0 ? Heading::Backward : Heading::Still;
     const Microseconds tolerance = std::max<Microseconds>(toMicroseconds(_seek->toleranceBefore), 0);
     _timebase->setTime(target);
     aimAt(time, _pausedHeading, std::max(time - tolerance, toMicroseconds(lowerLimit())));

@@ -3,6 +3,7 @@
 #include "platform/runtime/PNClock.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "platform/media/playback/private/SubtitleTrack.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "platform/media/playback/private/VideoPipeline.h"
 
+#include <utility>
+
 namespace {
 
 using Heading = VideoPipeline::Heading;
