@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 /// A web server on the loopback address, with threads of its own. It answers Range requests, and 404 for what it was
@@ -53,7 +54,8 @@ private:
     std::condition_variable _changed;
     std::map<std::string, std::shared_ptr<const std::string>> _resources;
     std::vector<std::string> _requests;
-    std::vector<std::pair<int, std::thread>> _connections;
+    std::set<int> _openConnections;
+    std::vector<std::thread> _answerers;
     std::size_t _stallOffset = std::numeric_limits<std::size_t>::max();
     int _stalledCount = 0;
     bool _isStopping = false;

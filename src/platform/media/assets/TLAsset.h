@@ -74,7 +74,7 @@ public:
 protected:
     TLAsset() = default;
 
-    /// Loads again, and keeps the former contents meanwhile and if that fails.
+    /// Finds the duration again, in the background.
     void reload();
 
 private:
@@ -83,11 +83,13 @@ private:
     static void declareKeys(PNKeys<Self>& keys);
 
     std::shared_ptr<const Contents> contents() const;
-    void startLoading(bool replacesContents);
-    /// The first outcome holds, unless a later one is a success after a failure.
-    void finishLoading(std::shared_ptr<const Contents> contents, std::shared_ptr<PNError> error);
-    void replaceContents(std::shared_ptr<const Contents> contents);
-    void notifyOfContents();
+    /// The first success holds; after it, only a reload changes anything.
+    void finishLoading(std::shared_ptr<const Contents> contents, std::shared_ptr<PNError> error, bool isReload = false);
+
+    // With the lock held
+    bool hasOutcome() const;
+    void startLoading();
+    const std::shared_ptr<Interrupter>& currentInterrupter();
     void runCompletions();
 
     /// Guards everything below.
@@ -95,6 +97,8 @@ private:
     TLKeyValueStatus _status = TLKeyValueStatus::Unknown;
     std::shared_ptr<const Contents> _contents;
     std::shared_ptr<PNError> _error;
+    /// Shared by all loading since the last cancellation.
     std::shared_ptr<Interrupter> _interrupter;
+    bool _isWorkerBusy = false;
     std::vector<std::function<void()>> _completions;
 };

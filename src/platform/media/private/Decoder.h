@@ -29,7 +29,7 @@ public:
     /// Forgets packets, frames and `finish`, as after a seek.
     void flush();
 
-    /// Until the next `flush`, pictures that end before `time` are left out if no other picture depends on them,
+    /// Until the next `flush`, pictures before the one shown at `time` are left out if nothing depends on them,
     /// which shortens the way to the target of a seek.
     void hurryTo(Microseconds time) { _hurryUntil = time; }
 
@@ -39,6 +39,7 @@ public:
 private:
     bool feedCodec();
     void openCodec(std::shared_ptr<const StreamInfo> stream);
+    bool maySkip(const Packet& packet);
     void stamp(AVFrame& frame);
     bool trimToValidRange(AVFrame& frame) const;
 
@@ -48,6 +49,8 @@ private:
     CodecHandle _codec;
     Microseconds _nextTime = 0;
     Microseconds _hurryUntil = -endOfTime;
+    /// The latest picture seen so far that is not after `_hurryUntil`.
+    Microseconds _nearestPicture = -endOfTime;
     bool _isFinishing = false;
     bool _isDrained = false;
 };

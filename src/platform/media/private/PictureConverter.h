@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/graphics/DWGeometry.h"
+#include "platform/graphics/DWPixelBuffer.h"
 #include "platform/media/private/FFmpeg.h"
 
 #include <vector>
@@ -11,17 +11,9 @@ class DWImage;
 /// follows each frame's colour matrix and range. It keeps its scratch memory, so keep one for each thread.
 class PictureConverter {
 public:
-    /// The caller's memory: rows from the top, of opaque 32-bit pixels 0xFFRRGGBB.
-    struct Pixels {
-        std::uint8_t* data = nullptr;
-        int bytesPerRow = 0;
-        int width = 0;
-        int height = 0;
-    };
-
     /// Fills `target` with the picture, turned clockwise. `part` is what to take of the upright picture, in fractions
     /// of its size from the top left. False for a pixel format that cannot be converted.
-    bool convert(const AVFrame& frame, const Pixels& target, int quarterTurns = 0, const DWRect& part = {0, 0, 1, 1});
+    bool convert(const AVFrame& frame, const DWPixelBuffer& target, int quarterTurns = 0, const DWRect& part = {0, 0, 1, 1});
 
     /// The same into a new image of that many pixels, or null.
     std::shared_ptr<DWImage> makeImage(const AVFrame& frame, int width, int height, int quarterTurns = 0);
@@ -30,6 +22,7 @@ private:
     struct Planes;
 
     bool readPlanes(const AVFrame& frame, Planes& planes);
+    void reduceToEightBits(Planes& planes, int depth);
     bool convertRareFormat(const AVFrame& frame, Planes& planes);
 
     std::vector<std::uint8_t> _eightBit;

@@ -1,0 +1,88 @@
+#include "platform/media/private/ByteSource.h"
+
+#include <utility>
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+namespace {
+
+constexpr Microseconds networkTimeout = 60 * oneSecond;
+constexpr std::size_t largestSmallResource = 16 << 20;
+
+} // namespace
+
+const char* protocolsWithin(Reach reach) {
+    return reach == Reach::RemoteOnly ? "http,https,httpproxy,tcp,tls,crypto"
+                                      : "http,https,httpproxy,tcp,tls,crypto,file";
+}
+
+AVIOInterruptCB interruptCallback(Interrupter& interrupter) {
+    return {[](void* opaque) -> int { return static_cast<Interrupter*>(opaque)->isInterrupted(); }, &interrupter};
+}
+
+ByteSource::ByteSource(ByteSource&& other) noexcept
+    : _context(std::exchange(other._context, nullptr)), _url(std::move(other._url)) {}
+
+int ByteSource::open(const PNURL& url, Reach reach, Interrupter& interrupter,
+                     const std::optional<Encryption>& encryption) {
+    prepareFFmpeg();
+    close();
+    _url = url;
+
+    FFmpegOptions options;
+    std::string address;
+    if (url.isFileURL()) {
+        if (reach == Reach::RemoteOnly)
+            return AVERROR(EPERM);
+        address = "file:" + url.path();
+    } else if (url.scheme() == "http" || url.scheme() == "https") {
+        address = url.scheme() + url.absoluteString().substr(url.scheme().size());
+        // A redirection must not lead to a file either.
+        reach = Reach::RemoteOnly;
+        options.set("tls_verify", "1");
+        options.set("rw_timeout", std::to_string(networkTimeout));
+        // Servers drop a connection that rests during a pause.
+        options.set("reconnect", "1");
+        options.set("reconnect_delay_max", "1");
+    } else
+        return AVERROR_PROTOCOL_NOT_FOUND;
+
+    options.set("protocol_whitelist", protocolsWithin(reach));
+    if (encryption) {
+        address.insert(0, "crypto:");
+        options.set("key", encryption->key);
+        options.set("iv", encryption->initializationVector);
+    }
+    const AVIOInterruptCB callback = interruptCallback(interrupter);
+    return avio_open2(&_context, address.c_str(), AVIO_FLAG_READ, &callback, options.get());
+}
+
+PNURL ByteSource::location() const {
+    std::uint8_t* text = nullptr;
+    if (av_opt_get(_context, "location", AV_OPT_SEARCH_CHILDREN, &text) < 0 || !text)
+        return _url;
+    PNURL location = PNURL::fromString(reinterpret_cast<const char*>(text));
+    av_free(text);
+    return location.isEmpty() ? _url : location;
+}
+
+bool ByteSource::startsWith(std::string_view text) {
+    std::string start(text.size(), '\0');
+    avio_read(_context, reinterpret_cast<std::uint8_t*>(start.data()), static_cast<int>(start.size()));
+    avio_seek(_context, 0, SEEK_SET);
+    return start == text;
+}
+
+int ByteSource::readAll(std::string& contents) {
+    contents.clear();
+    char chunk[4096];
+    while (contents.size() <= largestSmallResource) {
+        const int count = avio_read(_context, reinterpret_cast<std::uint8_t*>(chunk), sizeof chunk);
+        if (count <= 0)
+            return count == AVERROR_EOF ? 0 : count;
+        contents.append(chunk, count);
+    }
+    return AVERROR_INVALIDDATA;
+}

@@ -1,0 +1,157 @@
+#include "platform/media/private/Container.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+extern "C" {
+#include <libavutil/avstring.h>
+#include <libavutil/display.h>
+}
+
+namespace {
+
+/// Sound that starts no more than this before the first picture is an encoder's run-up.
+constexpr Microseconds longestRunUp = oneSecond / 4;
+constexpr int longestRunOfDamage = 1000;
+
+bool isVideo(const AVStream& stream) {
+    return stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC);
+}
+
+bool isAudio(const AVStream& stream) {
+    return stream.codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
+}
+
+int quarterTurns(const AVStream& stream) {
+    std::size_t size = 0;
+    const std::uint8_t* matrix = av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (!matrix || size < 9 * sizeof(std::int32_t))
+        return 0;
+    const double degrees = -av_display_rotation_get(reinterpret_cast<const std::int32_t*>(matrix));
+    return std::isfinite(degrees) ? static_cast<int>(std::lround(degrees / 90) & 3) : 0;
+}
+
+double positiveOr(AVRational ratio, double fallback) {
+    return ratio.num > 0 && ratio.den > 0 ? av_q2d(ratio) : fallback;
+}
+
+} // namespace
+
+Microseconds rescaleToMicroseconds(std::int64_t time, AVRational timeBase) {
+    return std::clamp(av_rescale_q(time, timeBase, microsecondTimeBase), -endOfTime / 2, endOfTime / 2);
+}
+
+std::string tagValue(const AVDictionary* tags, const char* key) {
+    const AVDictionaryEntry* entry = av_dict_get(tags, key, nullptr, 0);
+    return entry ? entry->value : "";
+}
+
+int Container::open(AVIOContext& bytes, const PNURL& url, Interrupter& interrupter, FFmpegOptions& options) {
+    close();
+    _context = avformat_alloc_context();
+    if (!_context)
+        return AVERROR(ENOMEM);
+    _context->pb = &bytes;
+    _context->interrupt_callback = interruptCallback(interrupter);
+    options.set("protocol_whitelist", protocolsWithin(url.isFileURL() ? Reach::LocalAndRemote : Reach::RemoteOnly));
+    const std::string name = url.isFileURL() ? url.path() : url.absoluteString();
+    if (const int result = avformat_open_input(&_context, name.c_str(), nullptr, options.get()); result < 0)
+        return result;
+    // Probing decodes a picture, which would be a good part of the time to the first frame.
+    return headerTellsAll() ? 0 : std::min(0, avformat_find_stream_info(_context, nullptr));
+}
+
+bool Container::hasFormat(const char* name) const {
+    return av_match_name(name, _context->iformat->name);
+}
+
+bool Container::headerTellsAll() const {
+    const auto isKnown = [](const AVStream* stream) {
+        const bool isTimed = stream->nb_frames > 0 && stream->start_time != AV_NOPTS_VALUE && stream->duration > 0;
+        if (isVideo(*stream))
+            return isTimed && stream->codecpar->width > 0 && stream->avg_frame_rate.num > 0;
+        if (isAudio(*stream))
+            return isTimed && stream->codecpar->sample_rate > 0 && stream->codecpar->ch_layout.nb_channels > 0;
+        return true;
+    };
+    return hasFormat("mov") && std::all_of(_context->streams, _context->streams + _context->nb_streams, isKnown);
+}
+
+std::optional<StreamInfo> Container::describeStream(unsigned number) const {
+    AVStream& stream = *_context->streams[number];
+    if (!isVideo(stream) && !isAudio(stream) && stream.codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE)
+        return std::nullopt;
+    FFmpegHandle<AVCodecParameters> parameters(avcodec_parameters_alloc());
+    if (!parameters || avcodec_parameters_copy(parameters.get(), stream.codecpar) < 0)
+        return std::nullopt;
+
+    StreamInfo info{.parameters = std::move(parameters),
+                    .disposition = stream.disposition,
+                    .language = tagValue(stream.metadata, "language"),
+                    .title = tagValue(stream.metadata, "title"),
+                    .validFrom = 0};
+    if (isVideo(stream)) {
+        info.frameRate = positiveOr(stream.avg_frame_rate, positiveOr(stream.r_frame_rate, 0));
+        info.pixelAspect = std::clamp(positiveOr(av_guess_sample_aspect_ratio(_context, &stream, nullptr), 1), .1, 10.);
+        info.quarterTurns = quarterTurns(stream);
+    }
+    return info;
+}
+
+Microseconds Container::startTime() const {
+    Microseconds video = endOfTime;
+    Microseconds audio = endOfTime;
+    for (const AVStream* stream : std::span(_context->streams, _context->nb_streams)) {
+        if (stream->start_time == AV_NOPTS_VALUE || !(isVideo(*stream) || isAudio(*stream)))
+            continue;
+        Microseconds& earliest = isVideo(*stream) ? video : audio;
+        earliest = std::min(earliest, rescaleToMicroseconds(stream->start_time, stream->time_base));
+    }
+    const Microseconds start = video - audio <= longestRunUp ? video : audio;
+    return start == endOfTime ? 0 : start;
+}
+
+std::optional<Microseconds> Container::endTime() const {
+    std::optional<Microseconds> end;
+    for (const AVStream* stream : std::span(_context->streams, _context->nb_streams)) {
+        if (stream->duration <= 0 || !(isVideo(*stream) || isAudio(*stream)))
+            continue;
+        const std::int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+        end = std::max(end.value_or(-endOfTime), rescaleToMicroseconds(start, stream->time_base) +
+                                                     rescaleToMicroseconds(stream->duration, stream->time_base));
+    }
+    if (_context->duration <= 0)
+        return end;
+    const Microseconds duration = rescaleToMicroseconds(_context->duration, AV_TIME_BASE_Q);
+    // Matroska's "duration" is the time of its end.
+    return hasFormat("matroska") ? duration : end.value_or(startTime() + duration);
+}
+
+int Container::read(PacketHandle& packet, Microseconds origin) {
+    packet = makePacket();
+    int result = av_read_frame(_context, packet.get());
+    for (int attempt = 0; result < 0 && attempt < longestRunOfDamage; ++attempt) {
+        AVIOContext& bytes = *_context->pb;
+        if (bytes.error < 0 && bytes.error != AVERROR_EOF)
+            return bytes.error;
+        if (result == AVERROR_EXIT || result == AVERROR_EOF)
+            return result;
+        if (bytes.eof_reached)
+            return AVERROR_EOF;
+        result = av_read_frame(_context, packet.get());
+    }
+    if (result < 0)
+        return AVERROR_EOF;
+    // What was read up to a broken connection is only a part of the packet.
+    if ((packet->flags & AV_PKT_FLAG_CORRUPT) && _context->pb->error < 0)
+        return _context->pb->error;
+
+    const AVRational timeBase = _context->streams[packet->stream_index]->time_base;
+    for (std::int64_t* time : {&packet->pts, &packet->dts})
+        if (*time != AV_NOPTS_VALUE)
+            *time = rescaleToMicroseconds(*time, timeBase) - origin;
+    packet->duration = rescaleToMicroseconds(packet->duration, timeBase);
+    packet->time_base = microsecondTimeBase;
+    return 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/media/private/ByteSource.h"
+#include "platform/media/private/MediaInfo.h"
+
+/// FFmpeg's reader of one container format, over bytes that someone else owns. Results are FFmpeg's, and stream
+/// numbers are the container's own.
+class Container {
+public:
+    Container() = default;
+    Container(const Container&) = delete;
+    Container& operator=(const Container&) = delete;
+    ~Container() { close(); }
+
+    /// `url` is a hint at the format, and decides the reach of what the container refers to.
+    int open(AVIOContext& bytes, const PNURL& url, Interrupter& interrupter, FFmpegOptions& options);
+    void close() { avformat_close_input(&_context); }
+    bool isOpen() const { return _context; }
+
+    AVFormatContext& context() const { return *_context; }
+    /// Takes one of FFmpeg's short names, such as "mov".
+    bool hasFormat(const char* name) const;
+
+    /// Nothing for a cover picture or a data stream.
+    std::optional<StreamInfo> describeStream(unsigned number) const;
+
+    /// The container's time that stands for zero: that of the first picture, unless sound starts well before it.
+    Microseconds startTime() const;
+    std::optional<Microseconds> endTime() const;
+
+    /// The packet's times are the container's less `origin`.
+    int read(PacketHandle& packet, Microseconds origin);
+
+private:
+    bool headerTellsAll() const;
+
+    AVFormatContext* _context = nullptr;
+};
+
+/// A container's time, kept within the range in which sums are safe.
+Microseconds rescaleToMicroseconds(std::int64_t time, AVRational timeBase);
+/// Empty when absent.
+std::string tagValue(const AVDictionary* tags, const char* key);

@@ -1,0 +1,141 @@
+#include "platform/media/private/FileDemuxer.h"
+
+#include "platform/media/private/MovieUserData.h"
+
+#include <algorithm>
+#include <span>
+
+Demuxer::Opened FileDemuxer::open(ByteSource bytes, std::shared_ptr<Interrupter> interrupter) {
+    std::unique_ptr<FileDemuxer> demuxer(new FileDemuxer(std::move(bytes), std::move(interrupter)));
+    const int result = demuxer->start();
+    return finishOpening(std::move(demuxer), result);
+}
+
+FileDemuxer::FileDemuxer(ByteSource bytes, std::shared_ptr<Interrupter> interrupter)
+    : Demuxer(std::move(interrupter)), _bytes(std::move(bytes)) {}
+
+int FileDemuxer::start() {
+    const PNURL url = _bytes.location();
+    FFmpegOptions options;
+    if (const int result = _container.open(*_bytes.context(), url, *_interrupter, options); result < 0)
+        return result;
+
+    _origin = _container.startTime();
+    if (const auto end = _container.endTime(); end && *end > _origin)
+        _info.duration = *end - _origin;
+    _info.isSeekable = _info.duration && (_bytes.context()->seekable & AVIO_SEEKABLE_NORMAL);
+    _info.isMovieFile = _container.hasFormat("mov");
+    if (_info.isMovieFile && url.isFileURL())
+        _info.userData = readMovieUserData(url.path());
+    describeStreams();
+    describeMetadata();
+    return 0;
+}
+
+void FileDemuxer::describeStreams() {
+    for (unsigned number = 0; number < _container.context().nb_streams; ++number) {
+        const AVStream& stream = *_container.context().streams[number];
+        if ((stream.disposition & AV_DISPOSITION_ATTACHED_PIC) && _info.artwork.empty())
+            _info.artwork.assign(stream.attached_pic.data, stream.attached_pic.data + stream.attached_pic.size);
+        if (av_stream_get_side_data(&stream, AV_PKT_DATA_ENCRYPTION_INIT_INFO, nullptr))
+            _info.isProtected = true;
+
+        auto info = _container.describeStream(number);
+        // Damaged data makes streams of which nothing is known.
+        if (!info || (info->type() == AVMEDIA_TYPE_VIDEO && info->naturalSize().isEmpty()) ||
+            (info->type() == AVMEDIA_TYPE_AUDIO && info->parameters->sample_rate <= 0))
+            continue;
+        info->index = static_cast<int>(_info.streams.size());
+        _info.streams.push_back(std::make_shared<StreamInfo>(std::move(*info)));
+        _streamNumbers.push_back(static_cast<int>(number));
+    }
+}
+
+void FileDemuxer::describeMetadata() {
+    const AVFormatContext& context = _container.context();
+    // Ogg keeps the tags of the file in its first stream.
+    const AVDictionary* tags =
+        _container.hasFormat("ogg") && context.nb_streams > 0 ? context.streams[0]->metadata : context.metadata;
+    for (const AVDictionaryEntry* tag = nullptr; (tag = av_dict_get(tags, "", tag, AV_DICT_IGNORE_SUFFIX));)
+        _info.tags.emplace(tag->key, tag->value);
+
+    for (const AVChapter* chapter : std::span(context.chapters, context.nb_chapters)) {
+        const Microseconds start =
+            std::max<Microseconds>(0, rescaleToMicroseconds(chapter->start, chapter->time_base) - _origin);
+        const Microseconds end = chapter->end == AV_NOPTS_VALUE
+                                     ? _info.duration.value_or(start)
+                                     : rescaleToMicroseconds(chapter->end, chapter->time_base) - _origin;
+        _info.chapters.push_back({start, std::max(start, end), tagValue(chapter->metadata, "title")});
+    }
+}
+
+void FileDemuxer::selectStreams(std::vector<int> indexes) {
+    Demuxer::selectStreams(std::move(indexes));
+    const AVFormatContext& context = _container.context();
+    for (AVStream* stream : std::span(context.streams, context.nb_streams))
+        stream->discard = AVDISCARD_ALL;
+    for (const auto& stream : _info.streams)
+        if (isSelected(stream->index))
+            context.streams[_streamNumbers[stream->index]]->discard = AVDISCARD_DEFAULT;
+}
+
+Demuxer::Result FileDemuxer::read(Packet& packet) {
+    while (_search.take(packet))
+        if (isSelected(packet.stream->index))
+            return Result::Packet;
+    return readFromContainer(packet);
+}
+
+Demuxer::Result FileDemuxer::readFromContainer(Packet& packet) {
+    _isUntouched = false;
+    while (!_interrupter->isInterrupted()) {
+        if (const int result = _container.read(packet.data, _origin); result < 0)
+            return endWith(result);
+        const auto index = std::ranges::find(_streamNumbers, packet.data->stream_index) - _streamNumbers.begin();
+        if (index < std::ssize(_streamNumbers) && isSelected(static_cast<int>(index))) {
+            packet.stream = _info.streams[index];
+            return Result::Packet;
+        }
+    }
+    return Result::Interrupted;
+}
+
+std::optional<Microseconds> FileDemuxer::seek(Microseconds time) {
+    if (_isUntouched && time <= 0)
+        return 0;
+    const StreamInfo* stream = leadingStream();
+    if (!_info.isSeekable || !stream)
+        return std::nullopt;
+
+    _isUntouched = false;
+    _error = nullptr;
+    const Microseconds limit = KeyFrameSearch::latestStart(*stream, std::clamp<Microseconds>(time, 0, *_info.duration));
+    const bool isExact = _info.isMovieFile || _container.hasFormat("matroska");
+    const auto reader = [this](Packet& packet) { return readFromContainer(packet); };
+    for (Microseconds backOff = 0; !_interrupter->isInterrupted() && !_error; backOff = 2 * backOff + oneSecond / 2) {
+        const bool isFromStart = limit - backOff < 0;
+        if (seekRoughly(stream->index, isFromStart ? -oneSecond : limit - backOff)) {
+            const auto found = _search.find(reader, *stream, limit, isExact && backOff == 0);
+            if (found && (*found <= limit || isFromStart) && !_interrupter->isInterrupted())
+                return found;
+        }
+        if (isFromStart)
+            break;
+    }
+    _search.clear();
+    return std::nullopt;
+}
+
+bool FileDemuxer::seekRoughly(int streamIndex, Microseconds time) {
+    // An interruption or a lost connection sticks to the bytes until it is cleared.
+    _bytes.context()->error = 0;
+    _bytes.context()->eof_reached = 0;
+
+    AVFormatContext& context = _container.context();
+    const int number = _streamNumbers[streamIndex];
+    const std::int64_t position = av_rescale_q(time + _origin, microsecondTimeBase, context.streams[number]->time_base);
+    if (av_seek_frame(&context, number, position, AVSEEK_FLAG_BACKWARD) >= 0)
+        return true;
+    return time < 0 && (av_seek_frame(&context, number, position, 0) >= 0 ||
+                        av_seek_frame(&context, number, 0, AVSEEK_FLAG_BYTE) >= 0);
+}
