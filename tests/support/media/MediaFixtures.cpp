@@ -53,7 +53,8 @@ std::string beeps(int frequency) {
 }
 
 std::string h264(const std::string& more = "") {
-    return " -c:v libx264 -preset veryfast -pix_fmt yuv420p -bf 2 -b_strategy 0 -g 30 -sc_threshold 0 -aac_coder fast " +
+    return " -c:v libx264 -preset veryfast -pix_fmt yuv420p -bf 2 -b_strategy 0 -g 30 -sc_threshold 0 -aac_coder "
+           "fast " +
            more;
 }
 
@@ -85,42 +86,30 @@ Recipe recipeFor(Fixture fixture) {
     const std::string hls = pictures(20) + tone(20) + h264("-f hls -hls_time 1 -hls_list_size 0 ");
     const std::string vp9 = " -c:v libvpx-vp9 -deadline realtime -cpu-used 8 -pix_fmt yuv420p -g 30 -c:a libopus";
     switch (fixture) {
-    case Fixture::Movie:
-        return {"movie.mp4", movie + h264()};
-    case Fixture::LongMovie:
-        return {"long.mp4", pictures(20) + tone(20) + h264("-movflags +faststart")};
-    case Fixture::Feature:
-        return feature("feature.mp4", "-c:s mov_text");
+    case Fixture::Movie: return {"movie.mp4", movie + h264()};
+    case Fixture::LongMovie: return {"long.mp4", pictures(20) + tone(20) + h264("-movflags +faststart")};
+    case Fixture::Feature: return feature("feature.mp4", "-c:s mov_text");
     case Fixture::FeatureMatroska:
         return feature("feature.mkv", "-map 5 -c:s srt -metadata:s:s:2 language=eng -disposition:s:2 forced "
                                       "-avoid_negative_ts disabled");
     case Fixture::Beeps:
-        return {"beeps.mp4", pictures(20) + beeps(1000) + beeps(2000) +
-                                 h264("-map 0 -map 1 -map 2 -metadata:s:a:0 language=eng -metadata:s:a:1 language=fra")};
-    case Fixture::WebM:
-        return {"movie.webm", movie + vp9};
-    case Fixture::TransportStream:
-        return {"movie.ts", movie + h264("-c:a aac -output_ts_offset 9")};
+        return {"beeps.mp4",
+                pictures(20) + beeps(1000) + beeps(2000) +
+                    h264("-map 0 -map 1 -map 2 -metadata:s:a:0 language=eng -metadata:s:a:1 language=fra")};
+    case Fixture::WebM: return {"movie.webm", movie + vp9};
+    case Fixture::TransportStream: return {"movie.ts", movie + h264("-c:a aac -output_ts_offset 9")};
     case Fixture::VariableFrameRate:
         return {"variable.mp4", pictures(4, "trim=end_frame=80,setpts='if(lt(N,60),N,3*N-120)'") + h264("-vsync vfr")};
-    case Fixture::SingleKeyFrame:
-        return {"single-key-frame.mp4", movie + h264("-g 1000")};
-    case Fixture::Chroma444:
-        return {"444.mp4", movie + h264("-pix_fmt yuv444p")};
-    case Fixture::TenBit:
-        return {"ten-bit.mp4", movie + h264("-pix_fmt yuv420p10le")};
-    case Fixture::OddSize:
-        return {"odd.webm", pictures(4, "scale=321:181:flags=neighbor") + tone(4) + vp9};
-    case Fixture::Rotated:
-        return {"rotated.mp4", "-c copy -metadata:s:v rotate=90"};
+    case Fixture::SingleKeyFrame: return {"single-key-frame.mp4", movie + h264("-g 1000")};
+    case Fixture::Chroma444: return {"444.mp4", movie + h264("-pix_fmt yuv444p")};
+    case Fixture::TenBit: return {"ten-bit.mp4", movie + h264("-pix_fmt yuv420p10le")};
+    case Fixture::OddSize: return {"odd.webm", pictures(4, "scale=321:181:flags=neighbor") + tone(4) + vp9};
+    case Fixture::Rotated: return {"rotated.mp4", "-c copy -metadata:s:v rotate=90"};
     case Fixture::Anamorphic:
         return {"anamorphic.mp4", pictures(4, "scale=160:180:flags=neighbor") + tone(4) + h264("-vf setsar=2")};
-    case Fixture::Matrix709:
-        return {"709.mp4", movie + h264("-vf scale=out_color_matrix=bt709 -colorspace bt709")};
-    case Fixture::FullRange:
-        return {"full-range.mp4", movie + h264("-pix_fmt yuvj420p")};
-    case Fixture::RGB:
-        return {"rgb.mov", movie + " -c:v png -pix_fmt rgb24"};
+    case Fixture::Matrix709: return {"709.mp4", movie + h264("-vf scale=out_color_matrix=bt709 -colorspace bt709")};
+    case Fixture::FullRange: return {"full-range.mp4", movie + h264("-pix_fmt yuvj420p")};
+    case Fixture::RGB: return {"rgb.mov", movie + " -c:v png -pix_fmt rgb24"};
     case Fixture::SixChannel:
         return {"six-channel.mp4", pictures(4) + sound(4, "0.5*sin(2*PI*440*t)", "c=5.1:s=48000") + h264()};
     case Fixture::AudioOnly:
@@ -128,14 +117,10 @@ Recipe recipeFor(Fixture fixture) {
                 tone(4) + " -f lavfi -i color=orange:s=64x64:r=1:d=1 -i @/metadata.txt -map_metadata 2 -map 0 -map 1"
                           " -c:v png -disposition:v attached_pic",
                 {{"metadata.txt", ";FFMETADATA1\ntitle=Test Tone\nartist=Telbrin\n"}}};
-    case Fixture::VideoOnly:
-        return {"silent.mp4", pictures(4) + h264()};
-    case Fixture::Staircase:
-        return {"staircase.wav", sound(4, "0.2*(1+floor(t))*sin(2*PI*2205*t)", "c=mono:s=44100")};
-    case Fixture::HLS:
-        return {"index.m3u8", hls + "-hls_segment_filename @/%d.ts"};
-    case Fixture::HLSFragmented:
-        return {"index.m3u8", hls + "-hls_segment_type fmp4 -hls_segment_filename @/%d.m4s"};
+    case Fixture::VideoOnly: return {"silent.mp4", pictures(4) + h264()};
+    case Fixture::Staircase: return {"staircase.wav", sound(4, "0.2*(1+floor(t))*sin(2*PI*2205*t)", "c=mono:s=44100")};
+    case Fixture::HLS: return {"index.m3u8", hls + "-hls_segment_filename @/%d.ts"};
+    case Fixture::HLSFragmented: return {"index.m3u8", hls + "-hls_segment_type fmp4 -hls_segment_filename @/%d.m4s"};
     case Fixture::HLSMaster:
         return {"index.m3u8",
                 hls + "-an -hls_segment_filename @/v%d.ts @/video.m3u8"
@@ -202,7 +187,9 @@ std::string fixturePath(Fixture fixture) {
     std::vector<std::string> arguments = words(recipe.arguments);
     // Only a copy of a stream takes a rotation.
     if (fixture == Fixture::Rotated)
-        arguments.insert(arguments.begin(), {"-i", customFixture("on-its-side.mp4", words(pictures(4, "transpose=clock") + tone(4) + h264()))});
+        arguments.insert(
+            arguments.begin(),
+            {"-i", customFixture("on-its-side.mp4", words(pictures(4, "transpose=clock") + tone(4) + h264()))});
     return cachedFixture(recipe, arguments);
 }
 

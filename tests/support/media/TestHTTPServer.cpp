@@ -36,8 +36,9 @@ bool sendAll(int connection, std::string_view bytes) {
 }
 
 std::string header(const std::string& status, std::size_t length, const std::string& more = {}) {
-    return "HTTP/1.1 " + status + "\r\nConnection: close\r\nAccept-Ranges: bytes\r\nContent-Length: " +
-           std::to_string(length) + "\r\n" + more + "\r\n";
+    return "HTTP/1.1 " + status +
+           "\r\nConnection: close\r\nAccept-Ranges: bytes\r\nContent-Length: " + std::to_string(length) + "\r\n" +
+           more + "\r\n";
 }
 
 } // namespace
@@ -46,7 +47,8 @@ TestHTTPServer::TestHTTPServer() : _socket(socket(AF_INET, SOCK_STREAM | SOCK_CL
     sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
     socklen_t length = sizeof address;
     auto* generic = reinterpret_cast<sockaddr*>(&address);
-    if (::bind(_socket, generic, length) != 0 || listen(_socket, 64) != 0 || getsockname(_socket, generic, &length) != 0)
+    if (::bind(_socket, generic, length) != 0 || listen(_socket, 64) != 0 ||
+        getsockname(_socket, generic, &length) != 0)
         throw std::runtime_error("Could not listen on the loopback address");
     _port = ntohs(address.sin_port);
     _acceptor = std::thread([this] { acceptConnections(); });
@@ -74,8 +76,8 @@ PNURL TestHTTPServer::url(const std::string& path) const {
 PNURL TestHTTPServer::serve(Fixture fixture) {
     const fs::path file = fixturePath(fixture);
     const std::string directory = "/" + file.parent_path().filename().string() + "/";
-    for (const fs::path entry : fs::directory_iterator(file.parent_path()))
-        serve(directory + entry.filename().string(), readFile(entry));
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        serve(directory + entry.path().filename().string(), readFile(entry.path()));
     return url(directory + file.filename().string());
 }
 
@@ -170,8 +172,9 @@ void TestHTTPServer::answer(int connection) {
 
     const std::size_t size = body->size();
     const std::string part = std::to_string(offset) + "-" + std::to_string(size - 1) + "/" + std::to_string(size);
-    sendAll(connection, offset == 0 ? header("200 OK", size)
-                                    : header("206 Partial Content", size - offset, "Content-Range: bytes " + part + "\r\n"));
+    sendAll(connection, offset == 0
+                            ? header("200 OK", size)
+                            : header("206 Partial Content", size - offset, "Content-Range: bytes " + part + "\r\n"));
     while (offset < size) {
         const std::size_t count = std::min<std::size_t>(waitUntilSendable(offset), 16 << 10);
         if (count == 0 || !sendAll(connection, std::string_view(*body).substr(offset, count)))

@@ -17,7 +17,8 @@ std::string TLTimeFormatter::stringFromSeconds(double seconds) const {
     const std::int64_t whole = hundredths / 100;
     const bool hasFraction = _style == TLTimeFormatterStyle::Hundredths;
     const bool hasHours = whole >= 3600 || (_isFullWidth && std::isfinite(_formatTemplate) && _formatTemplate >= 3600);
-    const bool hasSign = _style == TLTimeFormatterStyle::Remaining || (seconds < 0 && (hasFraction ? hundredths : whole));
+    const bool hasSign =
+        _style == TLTimeFormatterStyle::Remaining || (seconds < 0 && (hasFraction ? hundredths : whole));
 
     std::string text = hasSign ? "-" : "";
     text += hasHours ? PNFormat("%d:%02d:%02d", whole / 3600, whole / 60 % 60, whole % 60)

@@ -5,8 +5,9 @@
 namespace {
 
 DWAffineTransform between(const DWAffineTransform& from, const DWAffineTransform& to, double progress) {
-    return {std::lerp(from.a, to.a, progress), std::lerp(from.b, to.b, progress),   std::lerp(from.c, to.c, progress),
-            std::lerp(from.d, to.d, progress), std::lerp(from.tx, to.tx, progress), std::lerp(from.ty, to.ty, progress)};
+    return {std::lerp(from.a, to.a, progress),   std::lerp(from.b, to.b, progress),
+            std::lerp(from.c, to.c, progress),   std::lerp(from.d, to.d, progress),
+            std::lerp(from.tx, to.tx, progress), std::lerp(from.ty, to.ty, progress)};
 }
 
 } // namespace

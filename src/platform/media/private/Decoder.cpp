@@ -24,7 +24,8 @@ Microseconds durationOfSamples(std::int64_t count, const AVFrame& frame) {
 
 int samplesInDuration(Microseconds duration, const AVFrame& frame) {
     const Microseconds limited = std::clamp<Microseconds>(duration, 0, frame.pkt_duration);
-    return static_cast<int>(std::min<std::int64_t>(av_rescale(limited, frame.sample_rate, oneSecond), frame.nb_samples));
+    return static_cast<int>(
+        std::min<std::int64_t>(av_rescale(limited, frame.sample_rate, oneSecond), frame.nb_samples));
 }
 
 void dropFirstSamples(AVFrame& frame, int count) {

@@ -13,29 +13,23 @@ namespace {
 
 TLMediaErrorCode codeForResult(int result) {
     switch (result) {
-    case AVERROR_EXIT:
-        return TLMediaErrorCode::Cancelled;
+    case AVERROR_EXIT: return TLMediaErrorCode::Cancelled;
     case AVERROR(ENOENT):
     case AVERROR(ENOTDIR):
-    case AVERROR_HTTP_NOT_FOUND:
-        return TLMediaErrorCode::FileNotFound;
+    case AVERROR_HTTP_NOT_FOUND: return TLMediaErrorCode::FileNotFound;
     case AVERROR(EACCES):
     case AVERROR(EPERM):
     case AVERROR_HTTP_UNAUTHORIZED:
-    case AVERROR_HTTP_FORBIDDEN:
-        return TLMediaErrorCode::NotPermitted;
+    case AVERROR_HTTP_FORBIDDEN: return TLMediaErrorCode::NotPermitted;
     case AVERROR_INVALIDDATA:
     case AVERROR_EOF:
     case AVERROR(EINVAL):
     case AVERROR(EISDIR):
     case AVERROR_DEMUXER_NOT_FOUND:
     case AVERROR_PROTOCOL_NOT_FOUND:
-    case AVERROR_STREAM_NOT_FOUND:
-        return TLMediaErrorCode::FormatNotRecognized;
-    case AVERROR_DECODER_NOT_FOUND:
-        return TLMediaErrorCode::DecodeFailed;
-    case AVERROR_ENCODER_NOT_FOUND:
-        return TLMediaErrorCode::EncodeFailed;
+    case AVERROR_STREAM_NOT_FOUND: return TLMediaErrorCode::FormatNotRecognized;
+    case AVERROR_DECODER_NOT_FOUND: return TLMediaErrorCode::DecodeFailed;
+    case AVERROR_ENCODER_NOT_FOUND: return TLMediaErrorCode::EncodeFailed;
     case AVERROR(ECONNREFUSED):
     case AVERROR(ECONNRESET):
     case AVERROR(EHOSTUNREACH):
@@ -43,14 +37,11 @@ TLMediaErrorCode codeForResult(int result) {
     case AVERROR(ETIMEDOUT):
     case AVERROR_HTTP_BAD_REQUEST:
     case AVERROR_HTTP_OTHER_4XX:
-    case AVERROR_HTTP_SERVER_ERROR:
-        return TLMediaErrorCode::NetworkFailed;
+    case AVERROR_HTTP_SERVER_ERROR: return TLMediaErrorCode::NetworkFailed;
     case AVERROR(ENOSPC):
     case AVERROR(EDQUOT):
-    case AVERROR(EFBIG):
-        return TLMediaErrorCode::DiskFull;
-    default:
-        return TLMediaErrorCode::Unknown;
+    case AVERROR(EFBIG): return TLMediaErrorCode::DiskFull;
+    default: return TLMediaErrorCode::Unknown;
     }
 }
 

@@ -36,13 +36,16 @@ struct PictureConverter::Planes {
 
     /// `part` is in fractions of the size. Its corner moves back to that of a colour sample.
     void crop(const DWRect& part) {
-        const auto edge = [](double fraction, int size) { return PNSaturate<int>(PNClamp(fraction, 0, 1) * size + .5); };
+        const auto edge = [](double fraction, int size) {
+            return PNSaturate<int>(PNClamp(fraction, 0, 1) * size + .5);
+        };
         const int left = std::min(edge(part.minX(), width), width - 1) >> shiftX << shiftX;
         const int top = std::min(edge(part.minY(), height), height - 1) >> shiftY << shiftY;
         width = std::max(1, edge(part.maxX(), width) - left);
         height = std::max(1, edge(part.maxY(), height) - top);
         for (int plane = 0; plane < 3; ++plane)
-            data[plane] += std::ptrdiff_t{stride[plane]} * (plane ? top >> shiftY : top) + (plane ? left >> shiftX : left);
+            data[plane] +=
+                std::ptrdiff_t{stride[plane]} * (plane ? top >> shiftY : top) + (plane ? left >> shiftX : left);
     }
 
     Planes scaled(int newWidth, int newHeight, bool needsSquareSamples, std::vector<std::uint8_t>& memory) const {
@@ -130,7 +133,9 @@ bool PictureConverter::convert(const AVFrame& frame, const DWPixelBuffer& target
     quarterTurns &= 3;
     const bool isOnItsSide = quarterTurns % 2;
     planes.crop(turnedBack(part, quarterTurns));
-    planes.scaled(isOnItsSide ? target.height : target.width, isOnItsSide ? target.width : target.height, isOnItsSide, _scaled)
+    planes
+        .scaled(isOnItsSide ? target.height : target.width, isOnItsSide ? target.width : target.height, isOnItsSide,
+                _scaled)
         .turned(quarterTurns, _turned)
         .write(target);
     return true;

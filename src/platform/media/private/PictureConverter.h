@@ -13,7 +13,8 @@ class PictureConverter {
 public:
     /// Fills `target` with the picture, turned clockwise. `part` is what to take of the upright picture, in fractions
     /// of its size from the top left. False for a pixel format that cannot be converted.
-    bool convert(const AVFrame& frame, const DWPixelBuffer& target, int quarterTurns = 0, const DWRect& part = {0, 0, 1, 1});
+    bool convert(const AVFrame& frame, const DWPixelBuffer& target, int quarterTurns = 0,
+                 const DWRect& part = {0, 0, 1, 1});
 
     /// The same into a new image of that many pixels, or null.
     std::shared_ptr<DWImage> makeImage(const AVFrame& frame, int width, int height, int quarterTurns = 0);
