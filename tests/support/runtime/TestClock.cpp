@@ -59,9 +59,12 @@ void settle() {
 bool waitUntil(const std::function<bool()>& condition, double timeout) {
     constexpr double pollingInterval = 0.01;
     const double end = PNClock::now() + timeout;
-    while (!PNRunLoop::main().runUntil(condition, PNRunLoop::main().currentMode(), PNClock::now() + pollingInterval))
+    while (!PNRunLoop::main().runUntil(condition, PNRunLoop::main().currentMode(), PNClock::now() + pollingInterval)) {
         if (PNClock::now() >= end)
             return false;
+        // A slow condition uses up the interval before the loop has slept, which is when it hears from the desktop.
+        MainLoop::shared().runOnce();
+    }
     return true;
 }
 

@@ -37,6 +37,12 @@ QAccessibleInterface* makeWindowCounterpart(const QString&, QObject* object) {
     return window ? new QtAccessibleElement(window, object) : nullptr;
 }
 
+struct ActivationWatcher final : QAccessible::ActivationObserver {
+    void accessibilityActiveChanged(bool) override {
+        PNQueue::main().async(&AccessibilityBridge::checkForScreenReader);
+    }
+};
+
 void sweep() {
     isSweepScheduled = false;
     for (const QAccessible::Id id : std::vector(counterparts())) {
@@ -72,8 +78,11 @@ void announceValue(QAccessibleInterface& counterpart) {
 } // namespace
 
 void AccessibilityBridge::install() {
-    if (!std::exchange(isInstalled, true))
-        QAccessible::installFactory(&makeWindowCounterpart);
+    if (std::exchange(isInstalled, true))
+        return;
+    QAccessible::installFactory(&makeWindowCounterpart);
+    static auto* watcher = new ActivationWatcher;
+    QAccessible::installActivationObserver(watcher);
 }
 
 // Qt's bridge is active on most desktops whether or not anybody listens, so that alone says too little.
