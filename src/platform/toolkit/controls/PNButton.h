@@ -111,7 +111,7 @@ public:
     void setBezelColor(std::optional<PNColor> color) { assignContent(_bezelColor, color); }
 
     bool isFlipped() const override { return true; }
-    double firstBaselineOffsetFromTop() const override;
+    std::optional<double> firstBaselineOffsetFromTop() const override;
     double baselineOffsetFromBottom() const override;
     bool performKeyEquivalent(const PNEvent& event) override;
     void keyDown(const PNEvent& event) override;

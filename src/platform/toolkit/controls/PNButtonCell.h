@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/toolkit/controls/PNAttributedString.h"
+#include "platform/graphics/PNAttributedString.h"
 #include "platform/toolkit/controls/PNCell.h"
 
 class PNButton;
 
-/// Measures and draws a `PNButton`: its bezel, and on that its image, title and chevron. A press darkens the bezel,
+/// Measures and draws a `PNButton`: its bezel, and on that its image, title and chevron. A press shades the bezel,
 /// or dims the contents where there is none. Buttons are flipped.
 class PNButtonCell : public PNCell {
     PN_OBJECT(PNButtonCell, PNCell);

@@ -5,6 +5,7 @@
 #include "platform/toolkit/PNView.h"
 
 class PNCell;
+class PNScrollView;
 
 /// A control is enabled while all of its bindings "enabled", "enabled2", "enabled3"... are true.
 inline constexpr std::string_view PNEnabledBinding = "enabled";
@@ -73,7 +74,6 @@ public:
     bool isAccessibilityEnabled() const override { return _enabled; }
     void bind(std::string_view binding, PNObject& object, std::string_view keyPath,
               const PNBindingOptions& options = {}) override;
-    void unbind(std::string_view binding) override;
 
 protected:
     const std::shared_ptr<PNCell>& installedCell() const { return _cell; }
@@ -102,7 +102,7 @@ protected:
     void applyBinding(std::string_view binding, const PNValue& value) override;
     void updateLayer() override;
     void viewWillMoveToWindow(PNWindow* window) override;
-    void viewDidChangeFocus() override { setNeedsDisplay(); }
+    void viewDidChangeFocus() override;
     void viewDidChangeEffectiveAppearance() override { contentDidChange(); }
 
 private:
@@ -110,6 +110,7 @@ private:
 
     static void declareKeys(PNKeys<Self>& keys);
     void endTracking(const PNEvent* event);
+    PNScrollView* scrollViewToDrag() const;
     bool showsFocusRing() const;
 
     std::weak_ptr<PNObject> _target;

@@ -28,7 +28,7 @@ protected:
 /// The user chooses by clicking, by dragging from the press that opened the menu, or with the arrow keys, initial
 /// letters and Return; Escape or a click elsewhere cancels. Items may come and go while the menu is open, and inside
 /// their own action. Main thread.
-class PNMenu : public PNObject {
+class PNMenu : public PNObject, public PNCoding {
     PN_OBJECT(PNMenu, PNObject);
 
 public:
@@ -79,6 +79,9 @@ public:
     PNWindow* window() const;
     /// The menu that has been popped up and is open now, or null.
     static PNMenu* openMenu();
+
+    void encodeWithCoder(PNCoder& coder) override;
+    void decodeWithCoder(PNCoder& coder) override;
 
 private:
     friend class PNMenuItem;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/runtime/PNObject.h"
+#include "platform/runtime/PNCoder.h"
 #include "platform/toolkit/controls/PNControlStateValue.h"
 #include "platform/toolkit/controls/PNUserInterfaceValidations.h"
 
@@ -12,7 +12,7 @@ class PNView;
 /// Changes show at once in a menu that is open.
 ///
 /// Keys: "title", "enabled", "hidden", "state". Main thread.
-class PNMenuItem : public PNObject, public PNValidatedUserInterfaceItem {
+class PNMenuItem : public PNObject, public PNValidatedUserInterfaceItem, public PNCoding {
     PN_OBJECT(PNMenuItem, PNObject);
 
 public:
@@ -62,6 +62,10 @@ public:
     /// menu. It gets no events, so that a click chooses the item.
     const std::shared_ptr<PNView>& view() const { return _view; }
     void setView(std::shared_ptr<PNView> view);
+
+    /// The image, the view and what the item represents are not archived.
+    void encodeWithCoder(PNCoder& coder) override;
+    void decodeWithCoder(PNCoder& coder) override;
 
 private:
     friend class PNMenu;

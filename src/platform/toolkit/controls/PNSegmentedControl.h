@@ -51,6 +51,7 @@ private:
 
     static void declareKeys(PNKeys<Self>& keys);
     const Segment& at(int segment) const;
+    Segment& at(int segment);
     double totalWidth() const;
     void segmentPressed(PNObject* sender);
 

@@ -1,11 +1,21 @@
 #pragma once
 
-#include "platform/toolkit/controls/PNAttributedString.h"
+#include "platform/graphics/DWTextLayout.h"
 #include "platform/toolkit/controls/PNCell.h"
 #include "platform/toolkit/controls/PNControl.h"
 
 class PNFormatter;
 class PNTextField;
+
+/// Adopted by a `PNFormatter` that also decides how its text looks in a `PNTextField`.
+class PNAttributedFormatting {
+public:
+    virtual PNAttributedString attributedStringForObjectValue(const PNValue& value,
+                                                              const PNTextAttributes& defaultAttributes) const = 0;
+
+protected:
+    ~PNAttributedFormatting() = default;
+};
 
 /// Measures and draws a `PNTextField`.
 class PNTextFieldCell : public PNCell {
@@ -74,7 +84,7 @@ public:
 
     bool isFlipped() const override { return true; }
     void setFrameSize(DWSize size) override;
-    double firstBaselineOffsetFromTop() const override;
+    std::optional<double> firstBaselineOffsetFromTop() const override;
     double baselineOffsetFromBottom() const override;
 
     /// The text, unless a label has been set; the text is then the value.
