@@ -57,8 +57,10 @@ PNColor PNButtonCell::contentColor() const {
 }
 
 PNAttributedString PNButtonCell::attributedTitle() const {
-    PNTextAttributes attributes = button().titleAttributes().value_or(PNTextAttributes{
-        .font = button().font(), .alignment = PNTextAlignment::Center, .lineBreakMode = PNLineBreakMode::TruncatingTail});
+    PNTextAttributes attributes =
+        button().titleAttributes().value_or(PNTextAttributes{.font = button().font(),
+                                                             .alignment = PNTextAlignment::Center,
+                                                             .lineBreakMode = PNLineBreakMode::TruncatingTail});
     if (attributes.color == PNColor::labelColor())
         attributes.color = contentColor();
     return {button().title(), attributes};

@@ -82,10 +82,9 @@ private:
         if (_content->translatesAutoresizingMaskIntoConstraints())
             return _content->setFrameOrigin({});
         // The content is not tied to the window's size, so that it can say when it wants another one.
-        PNLayoutConstraint::activate({_content->leftAnchor() == _body->leftAnchor(),
-                                      _content->topAnchor() == _body->topAnchor(),
-                                      (_content->widthAnchor() == 0)->withPriority(50),
-                                      (_content->heightAnchor() == 0)->withPriority(50)});
+        PNLayoutConstraint::activate(
+            {_content->leftAnchor() == _body->leftAnchor(), _content->topAnchor() == _body->topAnchor(),
+             (_content->widthAnchor() == 0)->withPriority(50), (_content->heightAnchor() == 0)->withPriority(50)});
     }
 
     DWPath outline() const {
@@ -101,7 +100,8 @@ private:
 
         const auto [edge, aim] = _arrow;
         const int first = static_cast<int>(edge);
-        const DWRect reach = isSide(edge) ? body.insetBy(0, radius + arrowLength) : body.insetBy(radius + arrowLength, 0);
+        const DWRect reach =
+            isSide(edge) ? body.insetBy(0, radius + arrowLength) : body.insetBy(radius + arrowLength, 0);
         const DWPoint foot = isSide(edge) ? DWPoint{corners[first].x, PNClamp(aim.y, reach.minY(), reach.maxY())}
                                           : DWPoint{PNClamp(aim.x, reach.minX(), reach.maxX()), corners[first].y};
         DWPath path;

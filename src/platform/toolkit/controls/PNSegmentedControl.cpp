@@ -4,6 +4,8 @@
 #include "platform/toolkit/controls/PNButton.h"
 #include "platform/toolkit/controls/private/ControlStyle.h"
 
+#include <cmath>
+
 namespace {
 
 /// The control draws one bezel under all its segments, and a segment only adds to it while it stands out.

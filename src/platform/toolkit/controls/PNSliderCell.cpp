@@ -67,9 +67,11 @@ void PNSliderCell::drawBarInside(DWContext& context, const DWRect& barRect) cons
         filled.size.width = knob.x - barRect.minX();
 
     // Over a picture the controls keep out of colour.
-    const bool isNeutral = !slider().isEnabled() || slider().effectiveAppearance().name() == PNAppearanceNameVibrantDark;
+    const bool isNeutral =
+        !slider().isEnabled() || slider().effectiveAppearance().name() == PNAppearanceNameVibrantDark;
     context.fillPath(DWPath::roundedRect(barRect, 2), ControlStyle::trackColor);
-    context.fillPath(DWPath::roundedRect(filled, 2), isNeutral ? PNColor::secondaryLabelColor() : PNColor::accentColor());
+    context.fillPath(DWPath::roundedRect(filled, 2),
+                     isNeutral ? PNColor::secondaryLabelColor() : PNColor::accentColor());
 }
 
 void PNSliderCell::drawKnob(DWContext& context, const DWRect& knobRect) const {

@@ -72,7 +72,8 @@ double PNMenuRowView::titleOffset() const {
 
 DWSize PNMenuRowView::measureContents() const {
     const DWSize title = DWTextLayout(_item->title(), {.font = _font}).size();
-    return {titleOffset() + title.width + trailingMargin, std::fmax(title.height + 8, std::ceil(imageSize().height) + 4)};
+    return {titleOffset() + title.width + trailingMargin,
+            std::fmax(title.height + 8, std::ceil(imageSize().height) + 4)};
 }
 
 void PNMenuRowView::setHighlighted(bool highlighted) {

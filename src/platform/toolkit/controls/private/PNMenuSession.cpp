@@ -51,8 +51,8 @@ PNMenuSession* PNMenuSession::current() {
 std::shared_ptr<PNMenuItem> PNMenuSession::run(std::shared_ptr<PNMenuItem> positionedItem, DWPoint location) {
     PNApplication& application = PNApplication::shared();
     const PNEvent* opening = application.currentEvent();
-    _openingPress = opening && opening->matches(PNEventMask::AnyMouseDown) ? opening->locationOnScreen()
-                                                                           : PNEvent::mouseLocation();
+    _openingPress =
+        opening && opening->matches(PNEventMask::AnyMouseDown) ? opening->locationOnScreen() : PNEvent::mouseLocation();
     const auto parent = PNRetain(_origin                   ? _origin->window()
                                  : application.keyWindow() ? application.keyWindow()
                                                            : application.mainWindow());
