@@ -10,6 +10,8 @@ class LMBasicAnimation;
 class LMCompositor;
 class LMContentsProvider;
 class LMLayer;
+struct LMState;
+struct LMStates;
 
 namespace lm_detail {
 class Animations;
@@ -190,6 +192,12 @@ public:
     /// The animation that a change of this key would start now, without its values. Null for none.
     std::shared_ptr<LMBasicAnimation> actionForKey(std::string_view key) const;
 
+    /// What an `LMStateController` can put this layer's tree into.
+    const LMStates& states() const;
+    void setStates(LMStates states);
+    /// Null when there is none.
+    const LMState* stateWithName(std::string_view name) const;
+
 protected:
     /// Asks the delegate unless overridden.
     virtual void layoutSublayers();
@@ -287,6 +295,7 @@ private:
 
     std::unique_ptr<lm_detail::Animations> _animations;
     Actions _actions;
+    std::shared_ptr<const LMStates> _states;
     bool _animatesImplicitly = true;
     bool _hasBeenShown = false;
 };

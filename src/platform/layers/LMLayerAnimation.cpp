@@ -1,4 +1,5 @@
 #include "platform/layers/LMLayer.h"
+#include "platform/layers/LMState.h"
 #include "platform/layers/LMTransaction.h"
 #include "platform/layers/private/Animations.h"
 
@@ -88,4 +89,20 @@ lm_detail::Animations& LMLayer::animations() {
 bool LMLayer::needsRedrawFor(const LMAnimation& animation) const {
     const auto keys = drawnKeys();
     return std::any_of(keys.begin(), keys.end(), [&](std::string_view key) { return animation.animatesKey(key); });
+}
+
+const LMStates& LMLayer::states() const {
+    static const LMStates none;
+    return _states ? *_states : none;
+}
+
+void LMLayer::setStates(LMStates states) {
+    _states = std::make_shared<const LMStates>(std::move(states));
+}
+
+const LMState* LMLayer::stateWithName(std::string_view name) const {
+    for (const LMState& state : states().states)
+        if (state.name == name)
+            return &state;
+    return nullptr;
 }
