@@ -90,6 +90,17 @@ TEST_F(PNStackViewTest, InsertingAndRemovingKeepCustomSpacingWithItsView) {
     EXPECT_THAT(stack->arrangedSubviews(), ElementsAre(b, c));
 }
 
+TEST_F(PNStackViewTest, AChangeMadeInTheSuperviewsConstraintUpdateCountsAtOnce) {
+    struct Host : PNView {
+        void updateConstraints() override { static_cast<PNStackView&>(*subviews().front()).setSpacing(1); }
+    };
+    add(20);
+    const auto second = add(20);
+    const auto host = PNMake<Host>();
+    host->addSubview(stack);
+    EXPECT_EQ(frameOf(second).minX(), 21);
+}
+
 TEST_F(PNStackViewTest, DistributionsSpreadTheViews) {
     for (const double width : {20, 40, 60})
         add(width, Trailing);

@@ -161,12 +161,22 @@ void PNLayoutSystem::report(const std::string& message) {
     PNLog("panelo", "Layout").write(PNLogType::Error, "%{public}@", message);
 }
 
+/// A view's update may change a subview whose turn has passed, such as a stack view's spacing.
 void PNLayoutSystem::updateConstraints(PNView& view) {
+    for (int round = 0; round < maximumRounds; ++round)
+        if (!updateConstraintsOnce(view))
+            return;
+}
+
+bool PNLayoutSystem::updateConstraintsOnce(PNView& view) {
+    bool didUpdate = false;
     // By index and with an owner, since an override may change the tree.
     for (std::size_t index = 0; index < view.subviews().size(); ++index)
-        updateConstraints(*std::shared_ptr(view.subviews()[index]));
-    if (std::exchange(view.layoutNode().needsUpdateConstraints, false))
-        view.updateConstraints();
+        didUpdate |= updateConstraintsOnce(*std::shared_ptr(view.subviews()[index]));
+    if (!std::exchange(view.layoutNode().needsUpdateConstraints, false))
+        return didUpdate;
+    view.updateConstraints();
+    return true;
 }
 
 void PNLayoutSystem::solve(PNView& root) {

@@ -31,6 +31,8 @@ public:
 
 private:
     static void updateConstraints(PNView& view);
+    /// Answers whether any view needed it.
+    static bool updateConstraintsOnce(PNView& view);
     static void solve(PNView& root);
     static void placeRoot(PNView& root);
     static bool adaptStackViews(PNView& view);
