@@ -56,8 +56,8 @@ protected:
     }
 
     static std::shared_ptr<PNImage> patch(DWSize size, PNColor color) {
-        return PNImage::imageWithSize(size, false,
-                                      [color](DWContext& context, const DWRect& rect) { context.fillRect(rect, color); });
+        return PNImage::imageWithSize(
+            size, false, [color](DWContext& context, const DWRect& rect) { context.fillRect(rect, color); });
     }
 
     TestClock clock;

@@ -1,3 +1,4 @@
+#include "platform/toolkit/PNViewController.h"
 #include "platform/toolkit/controls/ControlTest.h"
 #include "platform/toolkit/controls/PNScrollView.h"
 #include "platform/toolkit/controls/PNSegmentedControl.h"
@@ -160,7 +161,8 @@ TEST_F(ButtonTest, SegmentsExcludeEachOther) {
     for (int click = 0; click < 2; ++click) {
         window.click({*control, {150, 15}});
         EXPECT_EQ(control->selectedSegment(), 1);
-        EXPECT_TRUE(isCloseTo(window.colorAt({*control, {190, 15}}), PNColor::accentColor().resolved(DWColorScheme::Dark)));
+        EXPECT_TRUE(
+            isCloseTo(window.colorAt({*control, {190, 15}}), PNColor::accentColor().resolved(DWColorScheme::Dark)));
     }
     control->setEnabledForSegment(false, 0);
     window.click({*control, {50, 15}});

@@ -125,7 +125,8 @@ TEST_F(MenuTest, ASubmenuOpensBesideItsRowAndOutlastsAShortDetour) {
     menu->itemWithTitle("Alpha")->setSubmenu(submenu);
     const auto restOn = [&](PNMenu& owner, const char* title, double seconds) {
         return [&, title, seconds] {
-            window.script({[&, title] { window.moveMouse(*menuRow(owner, title)); }, [&, seconds] { clock.advance(seconds); }});
+            window.script(
+                {[&, title] { window.moveMouse(*menuRow(owner, title)); }, [&, seconds] { clock.advance(seconds); }});
         };
     };
 
@@ -134,7 +135,8 @@ TEST_F(MenuTest, ASubmenuOpensBesideItsRowAndOutlastsAShortDetour) {
                   restOn(*submenu, "Two", 1), [&] { EXPECT_TRUE(menu->itemWithTitle("Alpha")->isHighlighted()); },
                   [&] { window.click(*menuRow(*submenu, "Two")); }});
     withOpenMenu({keys({PNDownArrowFunctionKey, PNRightArrowFunctionKey, PNLeftArrowFunctionKey}),
-                  [&] { EXPECT_FALSE(submenu->window()); }, keys({PNCarriageReturnCharacter, PNCarriageReturnCharacter})});
+                  [&] { EXPECT_FALSE(submenu->window()); },
+                  keys({PNCarriageReturnCharacter, PNCarriageReturnCharacter})});
     EXPECT_EQ(log, (Log{"Two", "One"}));
 }
 
@@ -157,8 +159,8 @@ TEST_F(MenuTest, StaysOnTheScreenAndScrollsWhenItIsTooLong) {
                       window.moveMouse(Spot::onScreen({frame.midX(), frame.minY() + 5}));
                   },
                   [&] { clock.advance(20); }, [&] { EXPECT_TRUE(shows("200") && !shows("Alpha")); },
-                  [&] { window.scroll(*menu->window()->contentView(), 0, 10000); }, [&] { EXPECT_TRUE(shows("Alpha")); },
-                  keys({PNEndFunctionKey}), clickOn("200")});
+                  [&] { window.scroll(*menu->window()->contentView(), 0, 10000); },
+                  [&] { EXPECT_TRUE(shows("Alpha")); }, keys({PNEndFunctionKey}), clickOn("200")});
     EXPECT_EQ(log, Log{"200"});
 }
 

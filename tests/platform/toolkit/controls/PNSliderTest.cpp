@@ -10,7 +10,9 @@ class ThinCell final : public PNSliderCell {
     DWRect knobRect() const override {
         return {slider().normalizedValue() * (slider().bounds().width() - 5), 0, 5, slider().bounds().height()};
     }
-    void drawKnob(DWContext& context, const DWRect& rect) const override { context.fillRect(rect, PNColor::redColor()); }
+    void drawKnob(DWContext& context, const DWRect& rect) const override {
+        context.fillRect(rect, PNColor::redColor());
+    }
 };
 
 class SliderTest : public ControlTest {
@@ -71,8 +73,8 @@ TEST_F(SliderTest, WhenNotContinuousItActsOnceAtTheRelease) {
 
 TEST_F(SliderTest, KeysAndScreenReadersMoveItInSteps) {
     window->makeFirstResponder(slider.get());
-    const std::pair<char32_t, double> cases[] = {{PNLeftArrowFunctionKey, 0}, {PNRightArrowFunctionKey, 5},
-                                                 {PNUpArrowFunctionKey, 10},  {PNEndFunctionKey, 100},
+    const std::pair<char32_t, double> cases[] = {{PNLeftArrowFunctionKey, 0},  {PNRightArrowFunctionKey, 5},
+                                                 {PNUpArrowFunctionKey, 10},   {PNEndFunctionKey, 100},
                                                  {PNDownArrowFunctionKey, 95}, {PNHomeFunctionKey, 0}};
     for (const auto& [key, expected] : cases) {
         window.pressKey(key);
