@@ -88,8 +88,11 @@ private:
     }
 
     DWPath outline() const {
-        constexpr double radius = ControlStyle::panelCornerRadius;
+        const auto [edge, aim] = _arrow;
         const DWRect body = _body->frame().insetBy(0.5, 0.5);
+        // On a short edge the corners make room for the arrow.
+        const double edgeLength = isSide(edge) ? body.height() : body.width();
+        const double radius = PNClamp(edgeLength / 2 - arrowLength, 0, ControlStyle::panelCornerRadius);
         // Counterclockwise: the edge with the number n runs from the corner n to the next.
         const std::array<DWPoint, 4> corners = {{{body.minX(), body.maxY()},
                                                  {body.minX(), body.minY()},
@@ -98,7 +101,6 @@ private:
         constexpr std::array<DWPoint, 4> alongEdge = {
             {{0, -arrowLength}, {arrowLength, 0}, {0, arrowLength}, {-arrowLength, 0}}};
 
-        const auto [edge, aim] = _arrow;
         const int first = static_cast<int>(edge);
         const DWRect reach =
             isSide(edge) ? body.insetBy(0, radius + arrowLength) : body.insetBy(radius + arrowLength, 0);
@@ -153,6 +155,7 @@ void PNPopover::openWindow(PNView& view) {
     _bubble = PNMake<BubbleView>(_contentViewController->view());
     _window = PNMake<PNWindow>(DWRect(), PNWindowStyleMask::Borderless, parent.screen());
     _window->setOpaque(false);
+    _window->setBackgroundColor(PNColor::clearColor());
     _window->setAppearance(_appearance.value_or(view.effectiveAppearance()));
     if (_behavior == PNPopoverBehavior::Transient)
         _window->setLevel(PNWindowLevel::PopUpMenu);

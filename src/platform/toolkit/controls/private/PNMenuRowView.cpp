@@ -13,7 +13,7 @@ constexpr double markWidth = 12;
 constexpr double indentationStep = 10;
 constexpr double imageGap = 6;
 constexpr double separatorHeight = 9;
-constexpr DWSize largestImage = {64, 32};
+constexpr DWSize largestImage = {40, 20};
 
 void drawTick(DWContext& context, DWPoint center, const PNColor& color) {
     DWPath tick;

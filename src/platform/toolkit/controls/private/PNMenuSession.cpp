@@ -99,6 +99,7 @@ std::shared_ptr<PNWindow> PNMenuSession::makeWindow(const PNMenu& menu, const st
                                                     PNWindow* parent) const {
     auto window = PNMake<PNWindow>(DWRect(), PNWindowStyleMask::Borderless, parent ? parent->screen() : nullptr);
     window->setOpaque(false);
+    window->setBackgroundColor(PNColor::clearColor());
     window->setLevel(PNWindowLevel::PopUpMenu);
     window->setTitle(menu.title());
     window->setContentView(panel);
