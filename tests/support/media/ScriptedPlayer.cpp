@@ -79,6 +79,8 @@ public:
         _timebase = std::move(timebase);
         if (_script.isReady)
             becomeReady();
+        else
+            publish();
     }
 
     void apply(const TLPlaybackSettings& settings) override {

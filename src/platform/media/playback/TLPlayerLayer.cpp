@@ -18,8 +18,7 @@ void render(const TLPlaybackPicture& picture, const DWPixelRect& destination, co
     const DWRect whole = destination.rect();
     const DWRect part((visible.x - destination.x) / whole.width(), (visible.y - destination.y) / whole.height(),
                       visible.width / whole.width(), visible.height / whole.height());
-    if (converter.convert(*picture.frame, {pixels.data, pixels.bytesPerRow, pixels.width, pixels.height},
-                          picture.stream->quarterTurns, part))
+    if (converter.convert(*picture.frame, pixels, picture.stream->quarterTurns, part))
         return;
     for (int y = 0; y < pixels.height; ++y)
         std::fill_n(pixels.row(y), pixels.width, 0xFF000000);
@@ -102,11 +101,21 @@ DWSize TLPlayerLayer::contentsSize() const {
     return picture() ? _pictureSize : DWSize();
 }
 
+DWPixelRect TLPlayerLayer::uncroppedPart(const DWPixelRect& destination) const {
+    const DWRect whole = TLRectForVideoGravity(_videoGravity, _pictureSize, bounds());
+    if (whole.isEmpty())
+        return destination;
+    const DWRect shown = videoRect();
+    const auto margin = [](int pixels, double share) { return std::floor(pixels * (1 - share) / 2 + 0.01); };
+    return DWPixelRect::nearest(destination.rect().insetBy(margin(destination.width, shown.width() / whole.width()),
+                                                           margin(destination.height, shown.height() / whole.height())));
+}
+
 void TLPlayerLayer::drawContents(const DWPixelBuffer& target, const DWPixelRect& destination, const DWPixelRect& clip) {
     const TLPlaybackPicture* shown = picture();
     if (!shown)
         return;
-    const DWPixelRect visible = destination.intersection(target.bounds());
+    const DWPixelRect visible = uncroppedPart(destination).unionWith(clip);
     if (clip == visible) {
         if (!_rendering.isCurrent)
             _rendering = {};

@@ -50,6 +50,8 @@ private:
     const TLPlaybackPicture* picture() const;
     void pictureDidChange();
     void updateSubtitle();
+    /// The pixels of a scaled picture that the gravity leaves inside the bounds.
+    DWPixelRect uncroppedPart(const DWPixelRect& destination) const;
 
     DWSize contentsSize() const override;
     void drawContents(const DWPixelBuffer& target, const DWPixelRect& destination, const DWPixelRect& clip) override;

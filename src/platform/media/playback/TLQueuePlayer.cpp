@@ -49,6 +49,8 @@ void TLQueuePlayer::removeAllItems() {
 }
 
 void TLQueuePlayer::advanceToNextItem() {
+    while (_waitingItems.size() > 1 && _waitingItems.front()->status() == TLPlayerItemStatus::Failed)
+        _waitingItems.erase(_waitingItems.begin());
     if (_waitingItems.empty()) {
         replaceCurrentItem(nullptr);
         pause();

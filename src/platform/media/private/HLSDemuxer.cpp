@@ -30,6 +30,7 @@ int HLSDemuxer::start(ByteSource playlistBytes) {
         return AVERROR(EPERM);
 
     _info.isStreaming = true;
+    _info.segmentDuration = segments.targetDuration();
     _info.isSeekable = true;
     _info.isLive = !segments.isEnded();
     if (!_info.isLive)

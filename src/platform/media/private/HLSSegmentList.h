@@ -33,6 +33,7 @@ public:
     Microseconds safeEnd() const;
     void moveBy(Microseconds distance);
 
+    Microseconds targetDuration() const { return _playlist.targetDuration; }
     bool isEnded() const { return _playlist.isEnded; }
     bool isProtected() const { return _playlist.isProtected; }
     /// What the playlist may refer to.

@@ -14,6 +14,7 @@ constexpr Microseconds refillStep = oneSecond;
 constexpr Microseconds keptBehind = oneSecond;
 /// Reading through this much is cheaper than a seek.
 constexpr Microseconds shortDistance = oneSecond;
+constexpr Microseconds longestSubtitle = 7 * oneSecond;
 
 bool isRemoteAsset(const TLAsset* asset) {
     const auto* urlAsset = dynamic_cast<const TLURLAsset*>(asset);
@@ -231,13 +232,17 @@ bool PacketReader::open() {
 
 void PacketReader::seek(Lock& lock) {
     const Microseconds target = *std::exchange(_seekTarget, std::nullopt);
+    const bool looksForSubtitles = _streams.subtitles && !_isRemote;
     _interrupter->reset();
     lock.unlock();
-    const auto landing = _demuxer->seek(target + frameTimeSlack);
+    std::vector<Packet> subtitles = looksForSubtitles ? readSubtitlesBefore(target) : std::vector<Packet>();
+    const auto landing = _demuxer->seek(target);
     lock.lock();
     if (_seekTarget)
         return;
 
+    for (Packet& packet : subtitles)
+        _buffer.append(std::move(packet));
     _window = _demuxer->seekableWindow();
     if (landing) {
         _buffer.extendBackTo(*landing);
@@ -247,6 +252,18 @@ void PacketReader::seek(Lock& lock) {
         _error = _isRemote ? _demuxer->error() : nullptr;
     }
     _didProgress();
+}
+
+/// A subtitle that is due at `time` may lie in the file well before the key frame.
+std::vector<Packet> PacketReader::readSubtitlesBefore(Microseconds time) {
+    std::vector<Packet> subtitles;
+    if (!_demuxer->seek(std::max<Microseconds>(time - longestSubtitle, 0)))
+        return subtitles;
+    for (Packet packet; _demuxer->read(packet) == Demuxer::Result::Packet && packet.decodeTime() < time;) {
+        if (packet.stream->type() == AVMEDIA_TYPE_SUBTITLE)
+            subtitles.push_back(std::move(packet));
+    }
+    return subtitles;
 }
 
 void PacketReader::read(Lock& lock) {

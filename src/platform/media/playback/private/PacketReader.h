@@ -71,6 +71,7 @@ private:
     void run();
     bool open();
     void seek(Lock& lock);
+    std::vector<Packet> readSubtitlesBefore(Microseconds time);
     void read(Lock& lock);
     void idle(Lock& lock);
 

@@ -248,7 +248,7 @@ void VideoPipeline::hurry() {
 
     const Microseconds until =
         neededFrom == -endOfTime ? neededFrom : _reader.pictureTime(neededFrom).value_or(-endOfTime);
-    _decoder.hurryTo(until - frameTimeSlack);
+    _decoder.hurryTo(until);
     _pass->gapUntil = std::max(_pass->gapUntil, until);
 }
 
@@ -256,12 +256,13 @@ void VideoPipeline::acceptForward(SharedPicture picture) {
     const bool isNew = _store.isEmpty() || picture->time() > _store.lastTime();
     if (!isNew && picture->time() < _store.lastTime())
         return;
-    _pass->hasCaughtUp = true;
+    const bool isFirstOfPass = !std::exchange(_pass->hasCaughtUp, true);
     if (isNew) {
+        const Microseconds neededFrom = isFirstOfPass ? _pass->anchor : picture->time();
         if (picture->time() <= _pass->gapUntil)
             _store.clear();
         _store.setHasLastOfMedia(false);
-        _store.append(std::move(picture), _pass->anchor);
+        _store.append(std::move(picture), neededFrom);
     }
     _didProgress();
 }

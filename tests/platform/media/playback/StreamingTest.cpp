@@ -1,0 +1,106 @@
+#include "support/media/TestHTTPServer.h"
+#include "support/media/WatchedPlayer.h"
+#include "support/runtime/TestClock.h"
+#include "support/runtime/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using enum TLPlayerTimeControlStatus;
+
+TEST(Streaming, RemoteMediaSeeksStepsAndPlays) {
+    for (const Fixture fixture : {Fixture::LongMovie, Fixture::HLS, Fixture::HLSFragmented, Fixture::HLSMaster}) {
+        SCOPED_TRACE(fixturePath(fixture));
+        TestHTTPServer server;
+        WatchedPlayer watched(server.serve(fixture));
+        ASSERT_TRUE(watched.waitUntilReady());
+        EXPECT_NEAR(watched.item->duration().seconds(), 20, 0.2);
+        watched.step(1);
+        const double offset = watched.time() - 1.0 / 30;
+
+        for (const int frame : {500, 100, 330}) {
+            EXPECT_TRUE(watched.seek(offset + frame / 30.0));
+            EXPECT_EQ(watched.frame(), frame);
+        }
+        watched.step(-1);
+        EXPECT_EQ(watched.frame(), 329);
+
+        EXPECT_TRUE(watched.seek(19.5));
+        ASSERT_TRUE(watched.playToEnd());
+        EXPECT_FALSE(watched.item->error());
+        EXPECT_TRUE(waitUntil([&] { return watched.frame() >= 598; })) << watched.frame();
+    }
+}
+
+TEST(Streaming, PlayingWaitsWhileTheServerStallsAndThenGoesOn) {
+    TestHTTPServer server;
+    server.stall(readFile(fixturePath(Fixture::LongMovie)).size() / 2);
+    WatchedPlayer watched(server.serve(Fixture::LongMovie));
+    ASSERT_TRUE(watched.waitUntilReady());
+    watched.player->setRate(8);
+
+    ASSERT_TRUE(waitUntil([&] { return watched.time() > 8 && watched.item->isPlaybackBufferEmpty(); }));
+    EXPECT_EQ(watched.player->timeControlStatus(), WaitingToPlayAtSpecifiedRate);
+    EXPECT_EQ(watched.player->rate(), 8);
+    EXPECT_EQ(watched.item->timebase()->effectiveRate(), 0);
+    EXPECT_FALSE(watched.item->isPlaybackLikelyToKeepUp());
+    ASSERT_EQ(watched.item->loadedTimeRanges().size(), 1U);
+    EXPECT_NEAR(watched.item->loadedTimeRanges()[0].end().seconds(), 10, 1.5);
+
+    EXPECT_TRUE(watched.seek(2)) << "a seek breaks off the read that hangs";
+    server.resume();
+    ASSERT_TRUE(watched.playToEnd(16));
+    EXPECT_EQ(watched.item->currentTime(), watched.item->duration());
+}
+
+TEST(Streaming, APlayerIsDestroyedWhileTheServerStalls) {
+    for (const std::size_t offset : {std::size_t{0}, readFile(fixturePath(Fixture::LongMovie)).size() / 2}) {
+        TestHTTPServer server;
+        server.stall(offset);
+        std::optional<WatchedPlayer> watched(server.serve(Fixture::LongMovie));
+        std::atomic<int> failedSeeks = 0;
+        watched->player->seekToTime({19, 1}, KNTime::zero(), KNTime::zero(), [&](bool ok) { failedSeeks += !ok; });
+        ASSERT_TRUE(waitUntil([&] { return server.stalledCount() > 0; }));
+
+        watched.reset();
+        settle();
+        EXPECT_EQ(failedSeeks, 1);
+    }
+}
+
+TEST(Streaming, AMissingResourceAndARefusedConnectionFail) {
+    const TestHTTPServer server;
+    for (const PNURL& url : {server.url("/missing.mp4"), TestHTTPServer().url("/gone.mp4")}) {
+        WatchedPlayer watched(url);
+        EXPECT_FALSE(watched.waitUntilReady());
+        ASSERT_TRUE(watched.item->error());
+        EXPECT_NE(watched.item->error()->localizedDescription(), "");
+    }
+}
+
+TEST(Streaming, ALiveWindowSlidesCanBeSoughtInAndEnds) {
+    for (const Fixture fixture : {Fixture::HLS, Fixture::HLSFragmented}) {
+        TestHTTPServer server;
+        WatchedPlayer watched(server.serveLive(fixture));
+        ASSERT_TRUE(watched.waitUntilReady());
+        const auto window = [&] { return watched.item->seekableTimeRanges().at(0); };
+        EXPECT_TRUE(watched.item->duration().isIndefinite());
+        EXPECT_EQ(watched.item->liveUpdateInterval(), 1);
+        EXPECT_GT(watched.time(), 3) << "it starts near the live edge";
+
+        const double modified = watched.item->seekableTimeRangesLastModifiedTime();
+        watched.item->setCanUseNetworkResourcesForLiveStreamingWhilePaused(true);
+        server.advanceLive(3);
+        ASSERT_TRUE(waitUntil([&] { return window().start.seconds() > 2.5; }));
+        EXPECT_GT(watched.item->seekableTimeRangesLastModifiedTime(), modified);
+
+        EXPECT_TRUE(watched.seek(0));
+        EXPECT_EQ(watched.item->currentTime(), window().start);
+        EXPECT_NEAR(watched.frame(), 90, 3);
+
+        watched.player->setRate(4);
+        ASSERT_TRUE(waitUntil([&] { return watched.time() > 9 && watched.item->isStalled(); }));
+        server.advanceLive(20);
+        ASSERT_TRUE(watched.playToEnd(8));
+        EXPECT_NEAR(watched.time(), 20, 0.3);
+    }
+}
