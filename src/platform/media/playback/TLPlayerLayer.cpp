@@ -107,8 +107,9 @@ DWPixelRect TLPlayerLayer::uncroppedPart(const DWPixelRect& destination) const {
         return destination;
     const DWRect shown = videoRect();
     const auto margin = [](int pixels, double share) { return std::floor(pixels * (1 - share) / 2 + 0.01); };
-    return DWPixelRect::nearest(destination.rect().insetBy(margin(destination.width, shown.width() / whole.width()),
-                                                           margin(destination.height, shown.height() / whole.height())));
+    return DWPixelRect::nearest(
+        destination.rect().insetBy(margin(destination.width, shown.width() / whole.width()),
+                                   margin(destination.height, shown.height() / whole.height())));
 }
 
 void TLPlayerLayer::drawContents(const DWPixelBuffer& target, const DWPixelRect& destination, const DWPixelRect& clip) {

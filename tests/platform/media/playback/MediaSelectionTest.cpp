@@ -55,7 +55,9 @@ TEST(MediaSelection, AnItemFollowsThePreferencesUntilAnOptionIsSelected) {
     });
     WatchedPlayer watched(Fixture::Feature);
     ASSERT_TRUE(watched.waitUntilReady());
-    const auto group = [&](auto kind) { return watched.item->asset()->mediaSelectionGroupForMediaCharacteristic(kind); };
+    const auto group = [&](auto kind) {
+        return watched.item->asset()->mediaSelectionGroupForMediaCharacteristic(kind);
+    };
     const auto language = [&](auto kind) {
         const auto selected = watched.item->selectedMediaOption(group(kind));
         return selected ? selected->extendedLanguageTag() : "none";

@@ -165,7 +165,9 @@ TEST(Playback, AThousandRandomCommandsEndInAConsistentState) {
     WatchedPlayer watched(Fixture::Feature);
     ASSERT_TRUE(watched.waitUntilReady());
     std::mt19937 random(7);
-    const auto pick = [&]<class T>(std::initializer_list<T> values) { return values.begin()[random() % values.size()]; };
+    const auto pick = [&]<class T>(std::initializer_list<T> values) {
+        return values.begin()[random() % values.size()];
+    };
     const PNQueue seekQueue = PNQueue::serial("test.seeks");
     std::deque<std::atomic<int>> completions;
 

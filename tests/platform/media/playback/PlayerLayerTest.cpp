@@ -81,7 +81,9 @@ TEST(PlayerLayer, SubtitlesFollowTheTimeAndTheSelection) {
     for (const Fixture fixture : {Fixture::Feature, Fixture::FeatureMatroska}) {
         WatchedPlayer watched(fixture);
         Screen screen(watched.layer, 640, 360);
-        const auto shows = [&](const char* text) { return waitUntil([&] { return watched.item->subtitle() == text; }); };
+        const auto shows = [&](const char* text) {
+            return waitUntil([&] { return watched.item->subtitle() == text; });
+        };
         const auto group = [&] {
             return watched.item->asset()->mediaSelectionGroupForMediaCharacteristic(TLMediaCharacteristicLegible);
         };
