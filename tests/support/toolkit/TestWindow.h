@@ -51,6 +51,7 @@ public:
     ///
     /// Within a step, what the user does is only queued: look for its effect in the next step. A step may advance the
     /// test clock.
+    /// It must not itself wait for later steps: start a menu or a modal loop from an event or the main queue.
     void script(const std::vector<Step>& steps);
     /// Handles what is pending, lays out and draws.
     void update() { script({}); }
