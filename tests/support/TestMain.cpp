@@ -10,6 +10,11 @@ extern "C" const char* __tsan_default_suppressions() {
            "called_from_lib:libdbus-1.so\n";
 }
 
+/// Fontconfig keeps its configuration behind offsets, which LeakSanitizer does not see as pointers.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 int main(int argumentCount, char** arguments) {
     testing::InitGoogleMock(&argumentCount, arguments);
     const TestEnvironment environment;
