@@ -33,9 +33,14 @@ QPen toQPen(const QColor& color, double lineWidth, DWLineCap cap) {
     return {color, lineWidth, Qt::SolidLine, cap == DWLineCap::Butt ? Qt::FlatCap : Qt::SquareCap, Qt::MiterJoin};
 }
 
+bool movesByWholePixels(const QTransform& transform) {
+    const auto isWhole = [](double value) { return std::abs(value - std::round(value)) < 1e-6; };
+    return transform.type() <= QTransform::TxTranslate && isWhole(transform.dx()) && isWhole(transform.dy());
+}
+
 void beginPainting(QPainter& painter, QImage& image) {
     painter.begin(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
 }
 
 } // namespace
@@ -277,6 +282,8 @@ void DWContext::drawPixels(const DWPixelBuffer& pixels, const DWRect& rect) {
         down * rect.height() / image.height(), rect.minX(), isFlipped() ? rect.minY() : rect.maxY()};
     DWContextPainter::paint(*this, rect, [&](QPainter& painter) {
         painter.setTransform(toQTransform(placement), true);
+        // With this hint Qt takes its slow path, on several threads, even where there is nothing to interpolate.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, !movesByWholePixels(painter.transform()));
         painter.drawImage(0, 0, image);
     });
 }

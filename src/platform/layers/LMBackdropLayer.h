@@ -2,8 +2,6 @@
 
 #include "platform/layers/LMLayer.h"
 
-class PNImage;
-
 /// Shows what lies behind it, blurred, under its background colour, which should be translucent. The corner radius
 /// and the mask image cut the blur, the background and the sublayers alike.
 class LMBackdropLayer : public LMLayer {

@@ -7,6 +7,8 @@
 using lm_detail::Scene;
 using lm_detail::SceneBuilder;
 
+constexpr int mostLayoutPassCount = 8;
+
 struct LMCompositor::Scenes {
     /// The frame that was prepared last, and what of it has not been painted yet.
     Scene latest;
@@ -35,7 +37,7 @@ void LMCompositor::setRootLayer(std::shared_ptr<LMLayer> layer) {
         layer->_compositor = this;
         layer->updateInheritedState();
     }
-    setNeedsFrame();
+    setNeedsLayout();
 }
 
 void LMCompositor::setVisible(bool isVisible) {
@@ -61,6 +63,11 @@ void LMCompositor::setNeedsFrame() {
         _requestFrame();
 }
 
+void LMCompositor::setNeedsLayout() {
+    _needsLayout = true;
+    setNeedsFrame();
+}
+
 LMCompositor::Frame LMCompositor::prepareFrame(int width, int height, double scale) {
     // What layout changes goes into this frame; what changes while layers are displayed asks for the next one.
     _needsFrame = true;
@@ -68,7 +75,8 @@ LMCompositor::Frame LMCompositor::prepareFrame(int width, int height, double sca
     if (!_scenes->damage.empty())
         invalidate();
     const auto root = _rootLayer;
-    if (root)
+    // One layer's layout may ask for that of another, which the pass has left behind.
+    for (int pass = 0; root && pass < mostLayoutPassCount && std::exchange(_needsLayout, false); ++pass)
         root->layoutIfNeeded();
     _needsFrame = false;
 

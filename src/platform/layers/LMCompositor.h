@@ -62,6 +62,7 @@ private:
     struct Scenes;
 
     void setNeedsFrame();
+    void setNeedsLayout();
 
     std::function<void()> _requestFrame;
     std::shared_ptr<LMLayer> _rootLayer;
@@ -69,5 +70,6 @@ private:
     double _scale = 1;
     bool _isVisible = false;
     bool _needsFrame = false;
+    bool _needsLayout = false;
     bool _isAnimating = false;
 };

@@ -10,6 +10,7 @@ class LMBasicAnimation;
 class LMCompositor;
 class LMContentsProvider;
 class LMLayer;
+class PNImage;
 struct LMState;
 struct LMStates;
 
@@ -286,6 +287,8 @@ private:
     std::optional<DWColorScheme> _colorScheme;
 
     std::shared_ptr<PNObject> _contents;
+    /// Keeps the reduced copies of contents that are a bitmap larger than it is shown.
+    std::shared_ptr<PNImage> _reducedContents;
     LMContentsGravity _contentsGravity = LMContentsGravity::Resize;
     LMContentsProvider* _contentsProvider = nullptr;
     bool _providedContentsChanged = false;

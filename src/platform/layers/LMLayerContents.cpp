@@ -3,7 +3,8 @@
 #include "platform/layers/private/Geometry.h"
 
 void LMLayer::setContents(std::shared_ptr<PNObject> image) {
-    assignAnimated("contents", _contents, std::move(image));
+    if (assignAnimated("contents", _contents, std::move(image)))
+        _reducedContents = nullptr;
 }
 
 void LMLayer::setContentsGravity(LMContentsGravity gravity) {

@@ -69,7 +69,7 @@ void LMLayer::setMask(std::shared_ptr<LMLayer> mask) {
         _mask = mask;
         mask->updateInheritedState();
     }
-    setNeedsFrame();
+    setNeedsLayout();
 }
 
 bool LMLayer::canAdopt(const LMLayer& child) const {
@@ -127,7 +127,7 @@ void LMLayer::setNeedsFrame() const {
 void LMLayer::setNeedsLayout() {
     _needsLayout = true;
     if (LMCompositor* owner = compositor())
-        owner->setNeedsFrame();
+        owner->setNeedsLayout();
 }
 
 void LMLayer::layoutIfNeeded() {

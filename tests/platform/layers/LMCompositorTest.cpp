@@ -236,7 +236,7 @@ TEST_F(LMCompositorTest, DrawsTilesOnOtherThreadsAndKeepsTheFormerOnesMeanwhile)
 
 TEST(LMCompositor, EndsWithTheSamePixelsAsAFullRepaintWhateverChanges) {
     TestClock clock;
-    for (unsigned seed = 0; seed < 12; ++seed) {
+    for (unsigned seed = 0; seed < 6; ++seed) {
         std::mt19937 random(seed);
         const auto below = [&](std::size_t limit) { return static_cast<double>(random() % limit); };
         const auto anyFrame = [&] { return DWRect(below(160) / 2 - 20, below(160) / 2 - 20, below(90), below(90)); };

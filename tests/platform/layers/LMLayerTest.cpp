@@ -75,6 +75,41 @@ TEST_F(LMLayerTest, KnowsWhetherItIsOnScreen) {
     EXPECT_THAT(seen, ElementsAre(false, true, false, true, false));
 }
 
+TEST_F(LMLayerTest, SettlesLayoutThatReachesBackWithinOneFrame) {
+    struct Layout final : LMLayerDelegate {
+        void layoutSublayersOfLayer(LMLayer& layer) override { step(layer); }
+
+        std::function<void(LMLayer&)> step;
+    };
+    const auto later = _screen.add({});
+    const auto layout = std::make_shared<Layout>();
+    layout->step = [&](LMLayer& layer) {
+        if (&layer == later.get())
+            _layer->setNeedsLayout();
+        else
+            _screen.add(layer.bounds(), blue, &layer);
+    };
+    _screen.showFrame();
+    _layer->setDelegate(layout);
+    later->setDelegate(layout);
+    later->setNeedsLayout();
+    EXPECT_THAT(_screen.colorAt(50, 50), IsColor(blue));
+    EXPECT_EQ(_layer->sublayers().size(), 1u);
+    EXPECT_FALSE(_screen.compositor.needsFrame());
+}
+
+TEST_F(LMLayerTest, ShowsEachLargeBitmapReducedAndUpright) {
+    auto transaction = LMTransaction::withoutActions();
+    _layer->setFlipped(true);
+    for (const PNColor& color : {blue, PNColor::whiteColor()}) {
+        _layer->setContents(drawnImage(400, 40, [&](DWContext& context) {
+            context.fillRect({0, 20, 400, 20}, color);
+        }));
+        EXPECT_THAT(_screen.colorAt(50, 53), IsColor(color));
+        EXPECT_THAT(_screen.colorAt(50, 46), IsColor(red));
+    }
+}
+
 TEST_F(LMLayerTest, AnimatesImplicitlyFromWhatIsOnScreen) {
     LMTransaction transaction(oneLinearSecond);
     _layer->setOpacity(0);

@@ -210,7 +210,12 @@ void SceneBuilder::addImage(const std::shared_ptr<PNObject>& image, double opaci
         return;
     const Outline& outline = node.looks.outline;
     const DWRect rect = placeContents(sizeOfImage(image.get()), outline.rect, layer._contentsGravity);
-    if (auto picture = pictureOf(image, snapped(rect, place.transform), place)) {
+    const auto bitmap = image == layer._contents ? std::dynamic_pointer_cast<DWImage>(image) : nullptr;
+    const bool isReduced =
+        bitmap && bitmap->width() > rect.width() * _scale && bitmap->height() > rect.height() * _scale;
+    if (isReduced && !layer._reducedContents)
+        layer._reducedContents = PNImage::imageWithDWImage(bitmap);
+    if (auto picture = pictureOf(isReduced ? layer._reducedContents : image, snapped(rect, place.transform), place)) {
         picture->area = picture->area.intersection(outline.pixelBounds());
         picture->opacity = opacity;
         node.pictures.push_back(std::move(*picture));
