@@ -42,14 +42,14 @@ public:
     /// Reads and decodes on the calling thread.
     Outcome copyImageAtTime(const KNTime& time);
 
-    /// Calls `handler` exactly once for each time, in their order, on a queue of the generator. One key frame never
-    /// stands in for two times, so that a row of images shows the video's progress even where key frames are rare.
+    /// Calls `handler` exactly once for each time, in their order, on a queue of the generator. No key frame
+    /// stands in for two neighbours, so that a row of images shows the video's progress even where key frames are rare.
     void generateImagesAsynchronouslyForTimes(std::vector<KNTime> times, Handler handler);
     /// The outstanding times end as cancelled. Later requests are served as usual.
     void cancelAllImageGeneration();
 
 private:
-    friend class FrameGrabber;
+    class Request;
 
     struct Settings {
         bool appliesPreferredTrackTransform = false;
@@ -58,6 +58,8 @@ private:
         KNTime toleranceAfter = KNTime::positiveInfinity();
         std::shared_ptr<TLVideoComposition> videoComposition;
     };
+
+    std::shared_ptr<Request> makeRequest();
 
     const std::shared_ptr<TLAsset> _asset;
     const PNQueue _queue;
