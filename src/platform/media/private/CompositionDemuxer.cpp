@@ -55,6 +55,7 @@ std::optional<Microseconds> CompositionDemuxer::enterClip(std::size_t position, 
         _source = std::move(opened.demuxer);
         _error = std::move(opened.error);
         _position = position;
+        _placedStreams.clear();
         if (!_source)
             return std::nullopt;
     }
@@ -109,14 +110,14 @@ bool CompositionDemuxer::place(Packet& packet) {
     if (feed.isFinished || !isSelected(feed.index))
         return false;
 
-    if (feed.source != packet.stream) {
+    auto& stream = _placedStreams[packet.stream];
+    if (!stream) {
         auto placed = std::make_shared<StreamInfo>(*packet.stream);
         placed->index = feed.index;
         placed->validFrom = clip.start;
         placed->validUntil = clip.end;
-        feed.source = packet.stream;
-        feed.placed = std::move(placed);
+        stream = std::move(placed);
     }
-    packet.stream = feed.placed;
+    packet.stream = stream;
     return true;
 }

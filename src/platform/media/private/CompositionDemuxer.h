@@ -26,8 +26,6 @@ private:
     /// One of our streams while a clip plays.
     struct Feed {
         int sourceIndex = 0;
-        std::shared_ptr<const StreamInfo> source;
-        std::shared_ptr<const StreamInfo> placed;
         int index = 0;
         bool isFinished = false;
     };
@@ -42,4 +40,6 @@ private:
     std::size_t _position = 0;
     std::unique_ptr<Demuxer> _source;
     std::vector<Feed> _feeds;
+    /// For each stream of the open clip, what it is within the composition.
+    std::map<std::shared_ptr<const StreamInfo>, std::shared_ptr<const StreamInfo>> _placedStreams;
 };

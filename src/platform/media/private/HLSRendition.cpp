@@ -31,7 +31,10 @@ void HLSRendition::close() {
 
 int HLSRendition::openAt(std::int64_t sequenceNumber) {
     close();
-    _firstSegment = _segments.segmentWithNumber(sequenceNumber);
+    const HLSPlaylist::Segment& segment = _segments.segmentWithNumber(sequenceNumber);
+    if (!continuesFirstSegment(segment))
+        _streams.clear();
+    _firstSegment = segment;
     _nextSequenceNumber = _firstSegment.sequenceNumber;
     _needsHeader = !_firstSegment.header.url.isEmpty();
     _isAtDiscontinuity = false;
@@ -54,8 +57,13 @@ int HLSRendition::openAt(std::int64_t sequenceNumber) {
         return result;
     }
     chooseOrigin();
-    connectStreams();
+    if (_streams.size() < _indexes.size())
+        connectStreams();
     return 0;
+}
+
+bool HLSRendition::continuesFirstSegment(const HLSPlaylist::Segment& segment) const {
+    return segment.discontinuityNumber == _firstSegment.discontinuityNumber && segment.header == _firstSegment.header;
 }
 
 void HLSRendition::chooseOrigin() {
@@ -129,8 +137,7 @@ int HLSRendition::openNextResource() {
         return result;
 
     const HLSPlaylist::Segment& segment = _segments.segmentWithNumber(_nextSequenceNumber);
-    _isAtDiscontinuity =
-        segment.discontinuityNumber != _firstSegment.discontinuityNumber || segment.header != _firstSegment.header;
+    _isAtDiscontinuity = !continuesFirstSegment(segment);
     if (_isAtDiscontinuity)
         return AVERROR_EOF;
     const int result = openResource(segment.data);

@@ -35,6 +35,7 @@ public:
 
 private:
     std::optional<unsigned> findStream(AVMediaType type) const;
+    bool continuesFirstSegment(const HLSPlaylist::Segment& segment) const;
     void chooseOrigin();
     int readBytes(std::uint8_t* buffer, int size);
     int openNextResource();

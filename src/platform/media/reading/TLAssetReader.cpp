@@ -51,7 +51,8 @@ public:
         if (count <= 0)
             return std::nullopt;
 
-        KNSampleBuffer buffer{double(_sampleRate), std::size_t(_channelCount), std::vector<float>(count * _channelCount)};
+        KNSampleBuffer buffer{double(_sampleRate), std::size_t(_channelCount),
+                              std::vector<float>(count * _channelCount)};
         for (Track& track : _tracks)
             mixInto(buffer, track);
         _position += count;
@@ -122,7 +123,8 @@ private:
             const std::int64_t from = std::max(run.position, _position);
             const std::int64_t count = std::min(run.end(), _position + length) - from;
             for (int channel = 0; channel < _channelCount && count > 0; ++channel) {
-                const float* source = reinterpret_cast<float*>(run.frame->extended_data[channel]) + (from - run.position);
+                const float* source =
+                    reinterpret_cast<float*>(run.frame->extended_data[channel]) + (from - run.position);
                 float* target = buffer.samples.data() + channel * length + (from - _position);
                 std::transform(source, source + count, target, target, std::plus());
             }

@@ -1,8 +1,8 @@
+#include "platform/media/private/Demuxer.h"
 #include "platform/graphics/DWImage.h"
 #include "platform/media/assets/TLComposition.h"
 #include "platform/media/assets/TLMediaError.h"
 #include "platform/media/private/Decoder.h"
-#include "platform/media/private/Demuxer.h"
 #include "platform/media/private/PictureConverter.h"
 #include "support/media/TestHTTPServer.h"
 #include "support/runtime/TestClock.h"
@@ -119,10 +119,10 @@ TEST(Demuxer, PlaysAndSeeksEveryContainerFromTimeZero) {
 }
 
 TEST(Demuxer, JoinsClipsOfDifferentCodecsBetweenKeyFrames) {
-    const auto composition = PNMake<TLComposition>(std::vector<TLComposition::Clip>{
-        {fixtureURL(Fixture::Movie), {{45, 30}, {20, 30}}},
-        {fixtureURL(Fixture::OddSize), {{10, 30}, {30, 30}}},
-        {fixtureURL(Fixture::Rotated), {{100, 30}, KNTime::positiveInfinity()}}});
+    const auto composition = PNMake<TLComposition>(
+        std::vector<TLComposition::Clip>{{fixtureURL(Fixture::Movie), {{45, 30}, {20, 30}}},
+                                         {fixtureURL(Fixture::OddSize), {{10, 30}, {30, 30}}},
+                                         {fixtureURL(Fixture::Rotated), {{100, 30}, KNTime::positiveInfinity()}}});
     Playback playback(*composition);
     EXPECT_NEAR(composition->duration().seconds(), 70 / 30.0, 0.001);
 
@@ -194,11 +194,11 @@ TEST(Demuxer, ReadsByteRangesDiscontinuitiesAndEncryptedSegments) {
 TEST(Demuxer, RemotePlaylistsCannotOpenLocalFiles) {
     TestHTTPServer server;
     const std::string local = fixtureURL(Fixture::TransportStream).absoluteString();
-    const std::string playlists[] = {
-        "#EXTM3U\n#EXTINF:4,\n" + local + "\n#EXT-X-ENDLIST\n",
-        "#EXTM3U\n#EXTINF:4,\nconcat:" + local + "\n#EXT-X-ENDLIST\n",
-        "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\n" + fixtureURL(Fixture::HLS).absoluteString() + "\n",
-        "ffconcat version 1.0\nfile '" + local + "'\n"};
+    const std::string playlists[] = {"#EXTM3U\n#EXTINF:4,\n" + local + "\n#EXT-X-ENDLIST\n",
+                                     "#EXTM3U\n#EXTINF:4,\nconcat:" + local + "\n#EXT-X-ENDLIST\n",
+                                     "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\n" +
+                                         fixtureURL(Fixture::HLS).absoluteString() + "\n",
+                                     "ffconcat version 1.0\nfile '" + local + "'\n"};
     for (const std::string& playlist : playlists)
         EXPECT_TRUE(Playback(server.serve("/list.m3u8", playlist)).opened.error) << playlist;
 }

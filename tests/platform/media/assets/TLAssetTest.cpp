@@ -35,11 +35,13 @@ TEST(TLAsset, TellsItsTracksMetadataChaptersAndOptions) {
         EXPECT_EQ(chapters[1].timeRange, (KNTimeRange{{4, 1}, {4, 1}}));
         EXPECT_EQ(chapters[1].items.at(0).stringValue(), "Two");
 
-        const auto french = asset->mediaSelectionGroupForMediaCharacteristic(TLMediaCharacteristicAudible)->options().at(1);
+        const auto french =
+            asset->mediaSelectionGroupForMediaCharacteristic(TLMediaCharacteristicAudible)->options().at(1);
         EXPECT_EQ(french->extendedLanguageTag(), "fr");
         EXPECT_EQ(french->displayName(), "French");
         EXPECT_EQ(french->trackID(), sound[1]->trackID());
-        const auto subtitles = asset->mediaSelectionGroupForMediaCharacteristic(TLMediaCharacteristicLegible)->options();
+        const auto subtitles =
+            asset->mediaSelectionGroupForMediaCharacteristic(TLMediaCharacteristicLegible)->options();
         EXPECT_EQ(subtitles.back()->hasMediaCharacteristic(TLMediaCharacteristicContainsOnlyForcedSubtitles),
                   fixture == Fixture::FeatureMatroska);
     }
@@ -63,8 +65,9 @@ TEST(TLAsset, FindsUserDataThatFFmpegDoesNotKnow) {
         }
     }
     const auto asset = loadedAsset(fileWith(bytes + std::string("\0\0\0\14nsav\0\0\0\1", 12)));
-    const auto items = TLMetadataItem::metadataItemsFromArray(asset->metadataForFormat(TLMetadataFormatISOUserData),
-                                                              TLFourCharacterCode("nsav"), TLMetadataKeySpaceISOUserData);
+    const auto items =
+        TLMetadataItem::metadataItemsFromArray(asset->metadataForFormat(TLMetadataFormatISOUserData),
+                                               TLFourCharacterCode("nsav"), TLMetadataKeySpaceISOUserData);
     EXPECT_EQ(items.at(0).dataValue(), (PNData{0, 0, 0, 1}));
 }
 
@@ -124,7 +127,10 @@ TEST(TLAsset, AMindedMovieFollowsItsFile) {
 }
 
 TEST(TLSampleCursor, WalksEveryFrameInPresentationOrderBothWays) {
-    for (const auto& [fixture, count] : {std::pair(Fixture::LongMovie, 600), {Fixture::WebM, 120}, {Fixture::TransportStream, 120}, {Fixture::VariableFrameRate, 80}}) {
+    for (const auto& [fixture, count] : {std::pair(Fixture::LongMovie, 600),
+                                         {Fixture::WebM, 120},
+                                         {Fixture::TransportStream, 120},
+                                         {Fixture::VariableFrameRate, 80}}) {
         SCOPED_TRACE(fixturePath(fixture));
         const auto track = loadedAsset(fixtureURL(fixture))->tracksWithMediaType(TLMediaTypeVideo).at(0);
         auto cursor = track->makeSampleCursorWithPresentationTimeStamp(KNTime::zero()).value();
@@ -143,8 +149,8 @@ TEST(TLSampleCursor, WalksEveryFrameInPresentationOrderBothWays) {
 TEST(TLTimeFormatter, WritesEachStyle) {
     using enum TLTimeFormatterStyle;
     const std::tuple<TLTimeFormatterStyle, double, double, const char*> cases[] = {
-        {Elapsed, 100, 59.99, "0:59"},      {Elapsed, 3600, 61, "0:01:01"}, {Duration, 0, 36125, "10:02:05"},
-        {Remaining, 100, 75, "-1:15"},      {Elapsed, PNNaN, -0.2, "0:00"}, {Hundredths, 0, 60.29, "1:00.29"},
+        {Elapsed, 100, 59.99, "0:59"},    {Elapsed, 3600, 61, "0:01:01"},    {Duration, 0, 36125, "10:02:05"},
+        {Remaining, 100, 75, "-1:15"},    {Elapsed, PNNaN, -0.2, "0:00"},    {Hundredths, 0, 60.29, "1:00.29"},
         {Remaining, 100, PNNaN, "--:--"}, {Duration, 0, PNInfinity, "--:--"}};
     const auto formatter = PNMake<TLTimeFormatter>();
     formatter->setFullWidth(true);

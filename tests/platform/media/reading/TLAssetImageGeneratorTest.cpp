@@ -13,7 +13,8 @@ using testing::ElementsAre;
 
 namespace {
 
-std::shared_ptr<TLAssetImageGenerator> makeGenerator(std::shared_ptr<TLAsset> asset, KNTime tolerance = KNTime::zero()) {
+std::shared_ptr<TLAssetImageGenerator> makeGenerator(std::shared_ptr<TLAsset> asset,
+                                                     KNTime tolerance = KNTime::zero()) {
     auto generator = PNMake<TLAssetImageGenerator>(std::move(asset));
     generator->setAppliesPreferredTrackTransform(true);
     generator->setRequestedTimeToleranceBefore(tolerance);
@@ -47,14 +48,17 @@ TEST(TLAssetImageGenerator, GivesTheExactFrameUprightAndInItsTrueColours) {
                                   Anamorphic, Matrix709, FullRange, RGB, HLSFragmented}) {
         SCOPED_TRACE(fixturePath(fixture));
         const auto generator = makeGenerator(fixtureAsset(fixture));
-        EXPECT_THAT(framesAt(*generator, {0, 1 / 30.0, 0.5, 29 / 30.0, 1, 59.9 / 30, 44 / 30.0, 119 / 30.0, 118 / 30.0}),
-                    ElementsAre(0, 1, 15, 29, 30, 59, 44, 119, 118));
+        EXPECT_THAT(
+            framesAt(*generator, {0, 1 / 30.0, 0.5, 29 / 30.0, 1, 59.9 / 30, 44 / 30.0, 119 / 30.0, 118 / 30.0}),
+            ElementsAre(0, 1, 15, 29, 30, 59, 44, 119, 118));
 
         for (const DWSize maximum : {DWSize{}, DWSize{96, 96}}) {
             generator->setMaximumSize(maximum);
             const auto image = generator->copyImageAtTime({2, 1}).image;
             ASSERT_TRUE(image);
-            EXPECT_EQ(image->size(), (maximum.width ? DWSize{96, 54} : fixture == OddSize ? DWSize{321, 181} : DWSize{320, 180}));
+            EXPECT_EQ(image->size(), (maximum.width        ? DWSize{96, 54}
+                                      : fixture == OddSize ? DWSize{321, 181}
+                                                           : DWSize{320, 180}));
             EXPECT_LE(colorError(*image, 0.25, 0.75, fixtureLeftColor), 5);
             EXPECT_LE(colorError(*image, 0.75, 0.75, fixtureRightColor), 5);
         }
@@ -66,19 +70,20 @@ TEST(TLAssetImageGenerator, GivesTheExactFrameUprightAndInItsTrueColours) {
 TEST(TLAssetImageGenerator, UsesKeyFramesWithinTheToleranceButNotTwiceRunning) {
     EXPECT_THAT(framesAt(*makeGenerator(fixtureAsset(Fixture::Movie), {1, 5}), {0.1, 0.9, 1.5, 2.85, 2.9}),
                 ElementsAre(0, 30, 45, 90, 87));
-    EXPECT_THAT(framesAt(*makeGenerator(fixtureAsset(Fixture::SingleKeyFrame), KNTime::positiveInfinity()), {0.5, 1, 3}),
-                ElementsAre(0, 30, 90));
+    EXPECT_THAT(
+        framesAt(*makeGenerator(fixtureAsset(Fixture::SingleKeyFrame), KNTime::positiveInfinity()), {0.5, 1, 3}),
+        ElementsAre(0, 30, 90));
 }
 
 TEST(TLAssetImageGenerator, FollowsCompositions) {
     const auto clips = PNMake<TLComposition>(std::vector<TLComposition::Clip>{
         {fixtureURL(Fixture::Movie), {{45, 30}, {1, 1}}}, {fixtureURL(Fixture::Rotated), {{10, 30}, {1, 1}}}});
     const auto generator = makeGenerator(clips);
-    EXPECT_THAT(framesAt(*generator, {0, 29 / 30.0, 1, 1.5, 2}), ElementsAre(45, 74, 10, 25, 39));
+    EXPECT_THAT(framesAt(*generator, {0, 0.1, 0.4, 29 / 30.0, 1, 1.5, 2}), ElementsAre(45, 48, 57, 74, 10, 25, 39));
 
     const TLVideoCompositionLayerInstruction intoTopRight{1, {0.5, 0, 0, 0.5, 160, 0}};
-    generator->setVideoComposition(
-        PNMake<TLVideoComposition>(DWSize{320, 180}, std::vector<TLVideoCompositionInstruction>{{{{0, 1}, {1, 1}}, {intoTopRight}}}));
+    generator->setVideoComposition(PNMake<TLVideoComposition>(
+        DWSize{320, 180}, std::vector<TLVideoCompositionInstruction>{{{{0, 1}, {1, 1}}, {intoTopRight}}}));
     const auto image = generator->copyImageAtTime({1, 2}).image;
     EXPECT_LE(colorError(*image, 0.6, 0.4, fixtureLeftColor), 5);
     EXPECT_EQ(colorError(*image, 0.6, 0.75, 0), 0);
@@ -91,7 +96,8 @@ TEST(TLAssetImageGenerator, TellsNoPictureFromFailure) {
     EXPECT_TRUE(TLIsMediaError(errorAt(fixtureAsset(Fixture::Movie), {9, 1}), TLMediaErrorCode::NoImageAtTime));
     EXPECT_TRUE(TLIsMediaError(errorAt(fixtureAsset(Fixture::Movie), {}), TLMediaErrorCode::NoImageAtTime));
     EXPECT_TRUE(TLIsMediaError(errorAt(fixtureAsset(Fixture::AudioOnly), {1, 1}), TLMediaErrorCode::NoImageAtTime));
-    EXPECT_TRUE(TLIsMediaError(errorAt(PNMake<TLURLAsset>(PNURL::fileURL("/none")), {1, 1}), TLMediaErrorCode::FileNotFound));
+    EXPECT_TRUE(
+        TLIsMediaError(errorAt(PNMake<TLURLAsset>(PNURL::fileURL("/none")), {1, 1}), TLMediaErrorCode::FileNotFound));
 }
 
 TEST(TLAssetImageGenerator, CancelsEveryOutstandingTimeOnceAndServesLaterRequests) {

@@ -56,10 +56,11 @@ TEST(TLAssetReader, ReadsARangeOfAllTracksToTheSample) {
 
 TEST(TLAssetReader, FillsAClipWithoutSoundWithSilence) {
     const KNTimeRange lastSecond{{3, 1}, {1, 1}};
-    const Sound sound = readSound(PNMake<TLComposition>(std::vector<TLComposition::Clip>{
-                                      {fixtureURL(Fixture::Movie), lastSecond},
-                                      {fixtureURL(Fixture::VideoOnly), lastSecond},
-                                      {fixtureURL(Fixture::Staircase), lastSecond}}), 1);
+    const Sound sound =
+        readSound(PNMake<TLComposition>(std::vector<TLComposition::Clip>{{fixtureURL(Fixture::Movie), lastSecond},
+                                                                         {fixtureURL(Fixture::VideoOnly), lastSecond},
+                                                                         {fixtureURL(Fixture::Staircase), lastSecond}}),
+                  1);
     EXPECT_NEAR(sound.seconds(), 3, 0.002);
     EXPECT_EQ(sound.peak(1.001, 1.999), 0);
     EXPECT_NEAR(sound.peak(2.01, 2.99), 0.8, 0.02);
