@@ -16,6 +16,7 @@ void TLPlayerController::declareKeys(PNKeys<Self>& keys) {
     declareMediaSelectionKeys(keys);
     declareChapterKeys(keys);
     declareAssetKeys(keys);
+    declareStripKeys(keys);
 }
 
 TLPlayerController::TLPlayerController(std::shared_ptr<TLPlayer> player) : _player(std::move(player)) {

@@ -8,7 +8,8 @@
 #include "telbrin/playback/TLAssetSummary.h"
 #include "telbrin/playback/TLMediaSelection.h"
 #include "telbrin/playback/TLPlayerControllerNotifications.h"
-#include "telbrin/playback/TLTimeControlling.h"
+#include "telbrin/playback/TLStripGenerators.h"
+#include "telbrin/playback/TLStripModel.h"
 
 class PNError;
 class TLAssetTrack;
@@ -43,7 +44,12 @@ std::string TLPlayerControllerQuerySelectorForActionSelector(std::string_view ac
 /// Main thread. Seeks and rates reach the player a moment later and in order, through a `TLSeekPipeline`.
 ///
 /// Each section below is implemented in the file of its name, such as TLPlayerControllerTransport.cpp.
-class TLPlayerController : public PNResponder, public TLTimeControlling, public PNUserInterfaceValidations {
+class TLPlayerController : public PNResponder,
+                           public TLKeyrailModel,
+                           public TLKeybandModel,
+                           public TLKeyrailPlaybackControlsControlling,
+                           public TLKeybandPlaybackControlsControlling,
+                           public PNUserInterfaceValidations {
     PN_OBJECT(TLPlayerController, PNResponder);
 
 public:
@@ -63,9 +69,9 @@ public:
     TLPlayerControllerStatus status() const;
     std::shared_ptr<PNError> error() const;
     bool hasContent() const { return currentItem() != nullptr; }
-    bool hasEnabledAudio() const;
+    bool hasEnabledAudio() const override;
     bool hasVideo() const;
-    bool hasEnabledVideo() const;
+    bool hasEnabledVideo() const override;
     /// NaN by NaN until the item is ready to play.
     DWSize contentDimensions() const;
     /// Of the video at the current time.
@@ -95,10 +101,10 @@ public:
     std::shared_ptr<TLOutputContext> outputContext() const;
     const std::shared_ptr<TLOutputContextController>& outputContextController() const { return _output.controller; }
 
-    bool allowsPictureInPicturePlayback() const { return false; }
-    bool isPictureInPictureActive() const { return false; }
-    bool canTogglePictureInPicture() const { return false; }
-    void togglePictureInPicture() {}
+    bool allowsPictureInPicturePlayback() const override { return false; }
+    bool isPictureInPictureActive() const override { return false; }
+    bool canTogglePictureInPicture() const override { return false; }
+    void togglePictureInPicture() override {}
 
     // Transport
 
@@ -106,15 +112,15 @@ public:
     double rate() const { return _transport.rate; }
     /// Ignores NaN and, on video that does not loop, a rate that runs toward the end at which the item stands.
     void setRate(double rate);
-    bool isPlaying() const { return rate() != 0; }
+    bool isPlaying() const override { return rate() != 0; }
     /// Pauses at once. Playing begins a moment later, after a rewind when the item stands at its end.
-    void setPlaying(bool playing);
+    void setPlaying(bool playing) override;
     bool canPlay() const { return status() == TLPlayerControllerStatus::ReadyToPlay; }
     bool canPause() const { return canPlay(); }
-    bool canTogglePlayback() const { return canPlay(); }
+    bool canTogglePlayback() const override { return canPlay(); }
     void play() { setPlaying(true); }
     void pause() { setPlaying(false); }
-    void togglePlayback() { setPlaying(!isPlaying()); }
+    void togglePlayback() override { setPlaying(!isPlaying()); }
     void autoplay();
     TLPlayerTimeControlStatus timeControlStatus() const;
     /// Whether the next second has been loaded.
@@ -168,8 +174,8 @@ public:
     void seekToBeginning() { seekToTime(-PNInfinity); }
     bool canSeekToEnd() const;
     void seekToEnd() { seekToTime(PNInfinity); }
-    void skipBackwardThirtySeconds();
-    void gotoEndOfSeekableRanges();
+    void skipBackwardThirtySeconds() override;
+    void gotoEndOfSeekableRanges() override;
 
     bool canSeekFrameForward() const { return !isAtMaxTime(); }
     void seekFrameForward();
@@ -186,11 +192,11 @@ public:
 
     // Scanning
 
-    bool canScanForward() const;
-    bool canScanBackward() const;
+    bool canScanForward() const override;
+    bool canScanBackward() const override;
     /// One rung of the ladder 2, 5, 10, 30, 60; with the Option key held, a tenth faster, up to 2.
-    void scanForward() { scan(Direction::Forward); }
-    void scanBackward() { scan(Direction::Backward); }
+    void scanForward() override { scan(Direction::Forward); }
+    void scanBackward() override { scan(Direction::Backward); }
     /// While a button is held the rate doubles after each of `scanningDelays`. Letting go restores it.
     void beginScanningForward() { beginScanning(Direction::Forward); }
     void endScanningForward() { endScanning(Direction::Forward); }
@@ -223,7 +229,7 @@ public:
     std::vector<KNTimeRange> seekableTimeRanges() const override;
     /// The start and the length of each loaded range, one after the other, as fractions of the duration.
     std::vector<double> loadedTimeRanges() const;
-    bool hasLiveStreamingContent() const;
+    bool hasLiveStreamingContent() const override;
     /// Live, with a window of more than 30 seconds.
     bool hasSeekableLiveStreamingContent() const override;
     double segmentDuration() const;
@@ -288,6 +294,48 @@ public:
     void scrollWheel(const PNEvent& event) override;
     void swipeWithEvent(const PNEvent& event) override;
     bool validateUserInterfaceItem(const PNValidatedUserInterfaceItem& item) override;
+
+    // Strip: the members above under the names of the control strip's two generations, and previews.
+
+    void controlsViewWillAppear() override {}
+    void controlsViewDidDisappear() override {}
+
+    bool canBeginKeyrailScrubbing() const override { return !isScrubbing(); }
+    void beginKeyrailScrubbing() override { beginScrubbing(); }
+    void endKeyrailScrubbing() override { endScrubbing(); }
+    TLKeyrailMediaSelectionOptions audioKeyrailMediaSelectionOptions() const override;
+    TLKeyrailOption currentAudioKeyrailMediaSelectionOption() const override;
+    void setCurrentAudioKeyrailMediaSelectionOption(const TLKeyrailOption& option) override;
+    TLKeyrailMediaSelectionOptions legibleKeyrailMediaSelectionOptions() const override;
+    TLKeyrailOption currentLegibleKeyrailMediaSelectionOption() const override;
+    void setCurrentLegibleKeyrailMediaSelectionOption(const TLKeyrailOption& option) override;
+    TLStripGenerators& keyrailGenerators() { return _keyrailGenerators; }
+    /// Only a local file has previews; anything else gets an empty answer at once.
+    void generateKeyrailThumbnailsForTimes(std::vector<double> times, double tolerance, DWSize size,
+                                           TLThumbnailRequestType type, TLThumbnailHandler handler) override;
+    void generateKeyrailThumbnailsForTimes(std::vector<double> times, double tolerance, DWSize size,
+                                           TLThumbnailHandler handler) override;
+    void generateKeyrailAudioAmplitudeSamples(std::int64_t count, TLAmplitudeSamplesHandler handler) override;
+    void cancelThumbnailAndAudioAmplitudeSampleGenerationForRequestType(TLThumbnailRequestType type) override;
+    void cancelThumbnailAndAudioAmplitudeSampleGeneration() override;
+
+    bool canBeginKeybandScrubbing() const override { return !isScrubbing(); }
+    void beginKeybandScrubbing() override { beginScrubbing(); }
+    void endKeybandScrubbing() override { endScrubbing(); }
+    TLKeybandMediaSelectionOptions audioKeybandMediaSelectionOptions() const override;
+    TLKeybandOption currentAudioKeybandMediaSelectionOption() const override;
+    void setCurrentAudioKeybandMediaSelectionOption(const TLKeybandOption& option) override;
+    TLKeybandMediaSelectionOptions legibleKeybandMediaSelectionOptions() const override;
+    TLKeybandOption currentLegibleKeybandMediaSelectionOption() const override;
+    void setCurrentLegibleKeybandMediaSelectionOption(const TLKeybandOption& option) override;
+    TLStripGenerators& keybandGenerators() { return _keybandGenerators; }
+    /// This generation always gets an empty answer at once.
+    void generateKeybandThumbnailsForTimes(std::vector<double> times, DWSize size, TLThumbnailRequestType type,
+                                           TLKeybandThumbnailCompletion completion) override;
+    void generateKeybandThumbnailsForTimes(std::vector<double> times, DWSize size,
+                                           TLKeybandThumbnailCompletion completion) override;
+    void generateKeybandAudioAmplitudeSamples(std::int64_t count, TLAmplitudeSamplesHandler handler) override;
+    void cancelThumbnailAndAudioAmplitudeSampleGenerationForRequestTypeLegacy(TLThumbnailRequestType type) override;
 
 protected:
     void didConstruct() override;
@@ -475,6 +523,12 @@ private:
         /// The gesture holds the player still, while `rate` stays as it was.
         bool suspendsPlayback = false;
     } _scroll;
+
+    static void declareStripKeys(PNKeys<Self>& keys);
+    void selectAudioStripOption(const TLStripMediaSelectionOption* option);
+    void selectLegibleStripOption(const TLStripMediaSelectionOption* option);
+    TLStripGenerators _keyrailGenerators;
+    TLStripGenerators _keybandGenerators;
 
     std::shared_ptr<TLPlayer> _player;
     PNObservations _observations;

@@ -121,6 +121,9 @@ Recipe recipeFor(Fixture fixture) {
     case Fixture::Staircase: return {"staircase.wav", sound(4, "0.2*(1+floor(t))*sin(2*PI*2205*t)", "c=mono:s=44100")};
     case Fixture::HLS: return {"index.m3u8", hls + "-hls_segment_filename @/%d.ts"};
     case Fixture::HLSFragmented: return {"index.m3u8", hls + "-hls_segment_type fmp4 -hls_segment_filename @/%d.m4s"};
+    case Fixture::HLSLong:
+        return {"index.m3u8",
+                pictures(80) + tone(80) + h264("-f hls -hls_time 2 -hls_list_size 0 -hls_segment_filename @/%d.ts")};
     case Fixture::HLSMaster:
         return {"index.m3u8",
                 hls + "-an -hls_segment_filename @/v%d.ts @/video.m3u8"

@@ -62,6 +62,8 @@ enum class Fixture {
     HLS,
     HLSFragmented,
     HLSMaster,
+    /// 80 s in MPEG-TS segments of 2 s: served live, long enough for a window that counts as seekable.
+    HLSLong,
     /// For benchmarks: 40 s of noisy 1920 × 1080 with a key frame every 2 s, and ten minutes of sound alone.
     FullHD,
     TenMinutesOfSound,

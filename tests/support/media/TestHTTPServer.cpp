@@ -11,8 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int segmentsInFixture = 20;
-
 std::string receiveRequest(int connection) {
     std::string request;
     char chunk[1024];
@@ -91,25 +89,30 @@ PNURL TestHTTPServer::serveLive(Fixture fixture, int windowLength) {
     const std::string directory = fs::path(serve(fixture).path()).parent_path();
     std::lock_guard lock(_mutex);
     _live = {directory, fixture == Fixture::HLSFragmented, 0, windowLength};
+    if (fixture == Fixture::HLSLong) {
+        _live.segmentDuration = 2;
+        _live.segmentCount = 40;
+    }
     publishLivePlaylist();
     return url(directory + "/live.m3u8");
 }
 
 void TestHTTPServer::advanceLive(int segmentCount) {
     std::lock_guard lock(_mutex);
-    _live.firstSegment = std::min(_live.firstSegment + segmentCount, segmentsInFixture - _live.length);
+    _live.firstSegment = std::min(_live.firstSegment + segmentCount, _live.segmentCount - _live.length);
     publishLivePlaylist();
 }
 
 void TestHTTPServer::publishLivePlaylist() {
-    std::string text =
-        "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:" + std::to_string(_live.firstSegment) + "\n";
+    const std::string duration = std::to_string(_live.segmentDuration);
+    std::string text = "#EXTM3U\n#EXT-X-TARGETDURATION:" + duration +
+                       "\n#EXT-X-MEDIA-SEQUENCE:" + std::to_string(_live.firstSegment) + "\n";
     if (_live.isFragmented)
         text += "#EXT-X-MAP:URI=\"init.mp4\"\n";
     const int end = _live.firstSegment + _live.length;
     for (int segment = _live.firstSegment; segment < end; ++segment)
-        text += "#EXTINF:1.0,\n" + std::to_string(segment) + (_live.isFragmented ? ".m4s\n" : ".ts\n");
-    if (end == segmentsInFixture)
+        text += "#EXTINF:" + duration + ".0,\n" + std::to_string(segment) + (_live.isFragmented ? ".m4s\n" : ".ts\n");
+    if (end == _live.segmentCount)
         text += "#EXT-X-ENDLIST\n";
     _resources[_live.directory + "/live.m3u8"] = std::make_shared<std::string>(std::move(text));
 }

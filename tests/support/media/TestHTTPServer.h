@@ -25,8 +25,8 @@ public:
     /// Serves, or replaces, "/name".
     PNURL serve(const std::string& path, std::string contents);
 
-    /// Serves `Fixture::HLS` or `HLSFragmented` as a live stream whose playlist holds the first `windowLength`
-    /// segments.
+    /// Serves `Fixture::HLS`, `HLSFragmented` or `HLSLong` as a live stream whose playlist holds the first
+    /// `windowLength` segments.
     PNURL serveLive(Fixture fixture = Fixture::HLS, int windowLength = 8);
     /// Slides the live playlist on. It ends when it reaches the last segment.
     void advanceLive(int segmentCount = 1);
@@ -65,5 +65,7 @@ private:
         bool isFragmented = false;
         int firstSegment = 0;
         int length = 0;
+        int segmentDuration = 1;
+        int segmentCount = 20;
     } _live;
 };

@@ -1,0 +1,198 @@
+#include "platform/desktop/PNSystemSleep.h"
+#include "platform/media/playback/TLQueuePlayer.h"
+#include "platform/runtime/PNProcessInfo.h"
+#include "platform/runtime/PNUserDefaults.h"
+#include "support/playback/ScriptedPlaybackTest.h"
+#include "telbrin/utilities/TLPowerAssertions.h"
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Transport = ScriptedPlaybackTest;
+
+TEST_F(Transport, TheRateChangesAtOnceAndThePlayerGetsOnlyTheNewest) {
+    std::vector<float> playerRates;
+    auto observation = player->observe("rate", [&] { playerRates.push_back(player->rate()); });
+    controller->setRate(1);
+    controller->setRate(0.5);
+    EXPECT_EQ(controller->rate(), 0.5);
+    EXPECT_THAT(playerRates, IsEmpty());
+    clock.advance(4);
+    EXPECT_THAT(playerRates, testing::Each(0.5));
+    EXPECT_NEAR(controller->currentTime(), 2, 1e-4);
+}
+
+TEST_F(Transport, RefusesRatesThatRunIntoAnEndAndNaN) {
+    struct Case {
+        bool hasVideo, isLooping;
+        double time, rate, expected;
+    };
+    for (const Case& c : {Case{true, false, 60, 1, 0},
+                          {true, false, 60, -1, -1},
+                          {true, false, 0, -1, 0},
+                          {true, true, 60, 1, 1},
+                          {false, false, 60, 1, 1},
+                          {true, false, 9, PNNaN, 0},
+                          {true, true, 9, PNNaN, 0},
+                          {false, false, 9, PNNaN, 0}}) {
+        load({.hasVideo = c.hasVideo});
+        controller->setLooping(c.isLooping);
+        item().setTime(c.time);
+        controller->setRate(c.rate);
+        EXPECT_EQ(controller->rate(), c.expected) << c.hasVideo << c.isLooping << " " << c.time << " " << c.rate;
+    }
+}
+
+TEST_F(Transport, AdoptsThePlayersRateUnlessANewerOneWasSet) {
+    player->setRate(1.5);
+    controller = PNMake<TLPlayerController>(player);
+    settle();
+    EXPECT_EQ(controller->rate(), 1.5);
+
+    player->pause();
+    controller = PNMake<TLPlayerController>(player);
+    controller->setRate(0.5);
+    settle();
+    EXPECT_EQ(controller->rate(), 0.5);
+    EXPECT_EQ(player->rate(), 0.5);
+
+    controller->setRate(1);
+    player->pause();
+    settle();
+    EXPECT_EQ(controller->rate(), player->rate());
+}
+
+TEST_F(Transport, CommandsOfOneTurnEndAsTheLastOneSays) {
+    const std::map<char, std::function<void()>> commands = {{'p', [&] { controller->play(); }},
+                                                            {'x', [&] { controller->pause(); }},
+                                                            {'r', [&] { controller->setRate(1); }},
+                                                            {'s', [&] { controller->seekToTime(5); }}};
+    for (const auto& [turn, plays] : std::map<std::string, bool>{
+             {"px", false}, {"xp", true}, {"ps", true}, {"sp", true}, {"sr", true}, {"rs", true}, {"rsx", false}}) {
+        load({});
+        for (const char command : turn)
+            commands.at(command)();
+        settle();
+        EXPECT_EQ(controller->isPlaying(), plays) << turn;
+        EXPECT_EQ(player->rate(), plays ? 1 : 0) << turn;
+    }
+}
+
+TEST_F(Transport, PlaysToTheEndThenRewindsToTheTrimmedStart) {
+    const auto& ends = record(TLPlayerControllerPlaybackDidEndNotification);
+    controller->setMinTime(10);
+    startAt(58, 1);
+    clock.advance(3);
+    EXPECT_EQ(ends.size(), 1);
+    EXPECT_FALSE(controller->isPlaying());
+    EXPECT_TRUE(controller->isAtMaxTime());
+    EXPECT_FALSE(clock.hasTimers());
+
+    controller->play();
+    settle();
+    EXPECT_THAT(item().takeSeeks(), ElementsAre(ScriptedSeek{10}));
+    EXPECT_EQ(player->rate(), 1);
+}
+
+TEST_F(Transport, OnlyAnItemAtItsVeryEndRewinds) {
+    for (const auto& [gap, rewinds] : {std::pair(1.0 / 1200, true), std::pair(1.0 / 600, false)}) {
+        startAt(60 - gap);
+        controller->play();
+        settle();
+        EXPECT_EQ(item().takeSeeks().size(), rewinds ? 1 : 0);
+    }
+
+    const auto first = PNMake<ScriptedItem>();
+    controller = PNMake<TLPlayerController>(
+        PNMake<TLQueuePlayer>(std::vector<std::shared_ptr<TLPlayerItem>>{first, PNMake<ScriptedItem>()}));
+    const auto& ends = record(TLPlayerControllerPlaybackDidEndNotification);
+    first->setTime(60 - 1.0 / 1200);
+    controller->play();
+    clock.advance(1);
+    EXPECT_THAT(first->takeSeeks(), IsEmpty());
+    EXPECT_NE(controller->currentItem(), first);
+    EXPECT_THAT(ends, IsEmpty());
+    clock.advance(60);
+    EXPECT_EQ(ends.size(), 1);
+}
+
+TEST_F(Transport, ARewindThatIsInterruptedLeavesItPaused) {
+    for (const bool byPause : {true, false}) {
+        startAt(60);
+        item().setHoldsSeeks(true);
+        controller->play();
+        settle();
+        byPause ? controller->pause() : item().cancelPendingSeeks();
+        item().setHoldsSeeks(false);
+        settle();
+        EXPECT_FALSE(controller->isPlaying());
+    }
+}
+
+TEST_F(Transport, LoopsBothWaysWithoutStoppingThePlayer) {
+    controller->setLooping(true);
+    startAt(59, 1);
+    auto observation = player->observe("rate", [&] { EXPECT_NE(player->rate(), 0); });
+    clock.advance(3);
+    EXPECT_NEAR(controller->currentTime(), 2, 1e-3);
+    controller->setRate(-1);
+    clock.advance(5);
+    EXPECT_NEAR(controller->currentTime(), 57, 1e-3);
+    observation.cancel();
+
+    startAt(60);
+    EXPECT_FALSE(controller->isAtMaxTime());
+    controller->setLooping(false);
+    settle();
+    EXPECT_TRUE(controller->isAtMaxTime());
+    EXPECT_EQ(player->actionAtItemEnd(), TLPlayerActionAtItemEnd::Pause);
+}
+
+TEST_F(Transport, AfterAStallPlaysImmediatelyOnceTheNextSecondIsLoaded) {
+    const auto loadUpTo = [&](int end) {
+        item().changeState([&](TLPlaybackState& state) {
+            state.isPlaybackBufferEmpty = false;
+            state.loadedTimeRanges = {{KNTime::zero(), KNTime(end, 10)}};
+        });
+    };
+    startAt(10, 1);
+    item().setStalled(true);
+    controller->pause();
+    settle();
+    controller->play();
+    settle();
+    loadUpTo(105);
+    EXPECT_EQ(item().settings().rate, 1);
+    EXPECT_FALSE(item().settings().playsImmediately);
+    loadUpTo(115);
+    EXPECT_TRUE(item().settings().playsImmediately);
+}
+
+TEST_F(Transport, AutoplayWaitsForTheBufferOnlyInItsCompatibilityMode) {
+    for (const bool isEnabled : {true, false}) {
+        PNUserDefaults::standardUserDefaults().setValueForKey(isEnabled, TLPlayerControllerAutoplayEnabledDefaultsKey);
+        load({.isReady = false});
+        controller->autoplay();
+        settle();
+        EXPECT_EQ(controller->isPlaying(), !isEnabled);
+        item().becomeReady();
+        clock.advance(1);
+        EXPECT_NEAR(controller->currentTime(), 1, 1e-3);
+    }
+}
+
+TEST_F(Transport, HoldsOffSleepOnlyWhilePlaying) {
+    const auto holds = [] {
+        return std::vector{TLIsUserIdleSystemSleepDisabled(), TLIsUserIdleDisplaySleepDisabled(),
+                           PNProcessInfo::isAutomaticTerminationDisabled()};
+    };
+    startAt(0, 1);
+    EXPECT_THAT(holds(), ElementsAre(true, true, true));
+    PNNotificationCenter::defaultCenter().post(PNWorkspaceWillSleepNotification, nullptr);
+    EXPECT_THAT(holds(), ElementsAre(false, false, false));
+
+    load(MediaScript::audioOnly());
+    startAt(0, 1);
+    EXPECT_THAT(holds(), ElementsAre(true, false, true));
+    controller = nullptr;
+    EXPECT_THAT(holds(), ElementsAre(false, false, false));
+}
