@@ -418,7 +418,6 @@ private:
     void makeSeekPipeline();
     void updateSeekConditions();
     void beginAutomaticScrub();
-    void endAutomaticScrubOutsideTracking(std::uint64_t scrub);
     void advanceEmulation(const KNTime& time, const KNTime& target);
     bool canItemStep(std::int64_t count) const;
     struct Seeking {
@@ -426,9 +425,8 @@ private:
         bool isSeeking = false;
         double target = PNNaN;
         bool isScrubbing = false;
-        /// The scrub was begun by a seek, and ends by itself.
-        bool isScrubAutomatic = false;
-        std::uint64_t scrubCount = 0;
+        /// Set while a scrub lasts that was begun by a seek, and ends by itself.
+        PNObservation automaticScrubEnd;
         double rateBeforeScrub = PNNaN;
     } _seeking;
 

@@ -139,28 +139,22 @@ void TLPlayerController::endScrubbing() {
     if (!isScrubbing())
         return;
     const TLLogActivity activity("ScrubbingEnded");
-    ++_seeking.scrubCount;
-    _seeking.isScrubAutomatic = false;
+    _seeking.automaticScrubEnd.cancel();
     setRate(_seeking.rateBeforeScrub);
     assign("rateBeforeScrubBegan", _seeking.rateBeforeScrub, PNNaN);
     assign("scrubbing", _seeking.isScrubbing, false);
 }
 
-// The end is queued ahead of the scrub's own rate 0. So outside a drag the rate is back before the player hears of
-// the pause, and a seek by key, or around a loop, does not stop it.
+// Outside a drag the scrub ends before the player hears of its rate 0, and before a window draws. So a seek by key
+// neither stops the sound nor makes the play button blink.
 void TLPlayerController::beginAutomaticScrub() {
-    PNQueue::main().async(ifAlive([this, scrub = _seeking.scrubCount] { endAutomaticScrubOutsideTracking(scrub); }));
+    const auto end = ifAlive([this] {
+        if (_seeking.automaticScrubEnd && PNRunLoop::main().currentMode() != PNRunLoopMode::EventTracking)
+            endScrubbing();
+    });
+    PNQueue::main().async(end);
     beginScrubbing();
-    _seeking.isScrubAutomatic = isScrubbing();
-}
-
-void TLPlayerController::endAutomaticScrubOutsideTracking(std::uint64_t scrub) {
-    if (scrub != _seeking.scrubCount)
-        return;
-    if (PNRunLoop::main().currentMode() != PNRunLoopMode::EventTracking)
-        return endScrubbing();
-    PNRunLoop::main().perform(ifAlive([this, scrub] { endAutomaticScrubOutsideTracking(scrub); }),
-                              PNRunLoopMode::Default | PNRunLoopMode::ModalPanel);
+    _seeking.automaticScrubEnd = PNRunLoop::main().observeBeforeWaiting(std::numeric_limits<int>::min(), end);
 }
 
 // Fast rates

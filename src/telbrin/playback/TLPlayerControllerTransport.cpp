@@ -66,7 +66,7 @@ void TLPlayerController::setRate(double rate) {
     if (std::isnan(rate))
         return;
     // A scrub that nobody asked for must not undo what is asked for while it lasts.
-    if (_seeking.isScrubAutomatic)
+    if (_seeking.automaticScrubEnd)
         _seeking.rateBeforeScrub = rate;
     if (rate == _transport.rate || !acceptsRate(rate))
         return;
@@ -254,8 +254,11 @@ bool TLPlayerController::hasFurtherItems() const {
 
 void TLPlayerController::itemDidPlayToEnd() {
     _transport.shouldPlayWhenLikelyToKeepUp = false;
-    if (isLooping())
-        _player->rate() >= 0 ? seekToBeginning() : seekToEnd();
+    if (isLooping()) {
+        // Without a scrub, which would look like a pause in every round.
+        const KNTime otherEnd = _player->rate() >= 0 ? KNTime::negativeInfinity() : KNTime::positiveInfinity();
+        throttledSeekToTime(otherEnd, KNTime::zero(), KNTime::zero());
+    }
     if (!hasFurtherItems())
         post(TLPlayerControllerPlaybackDidEndNotification);
 }

@@ -67,6 +67,15 @@ TEST_F(Seeking, ASeekDuringADragPausesUntilTheDragEnds) {
     EXPECT_EQ(player->rate(), 1.5);
 }
 
+TEST_F(Seeking, OutsideADragNeitherThePlayerNorTheScreenSeesThePause) {
+    startAt(0, 1);
+    auto playerRate = player->observe("rate", [&] { EXPECT_EQ(player->rate(), 1); });
+    auto drawing = PNRunLoop::main().observeBeforeWaiting(0, [&] { EXPECT_TRUE(controller->isPlaying()); });
+    PNRunLoop::main().perform([&] { controller->seekToTime(20); });
+    settle();
+    EXPECT_NEAR(controller->currentTime(), 20, 1e-4);
+}
+
 TEST_F(Seeking, ASeekToTheEndPausesOrWrapsAround) {
     for (const bool isLooping : {false, true}) {
         controller->setLooping(isLooping);

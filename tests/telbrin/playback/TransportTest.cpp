@@ -128,10 +128,10 @@ TEST_F(Transport, ARewindThatIsInterruptedLeavesItPaused) {
     }
 }
 
-TEST_F(Transport, LoopsBothWaysWithoutStoppingThePlayer) {
+TEST_F(Transport, LoopsBothWaysWithoutAPause) {
     controller->setLooping(true);
     startAt(59, 1);
-    auto observation = player->observe("rate", [&] { EXPECT_NE(player->rate(), 0); });
+    auto observation = controller->observe("playing", [&] { EXPECT_TRUE(controller->isPlaying()); });
     clock.advance(3);
     EXPECT_NEAR(controller->currentTime(), 2, 1e-3);
     controller->setRate(-1);
