@@ -276,3 +276,7 @@ PNUserInterfaceLayoutDirection PNApplication::userInterfaceLayoutDirection() con
     static const bool isRightToLeft = PNLocale::currentLocale().isRightToLeft();
     return _layoutDirection.value_or(isRightToLeft ? RightToLeft : LeftToRight);
 }
+
+bool PNApplication::accessibilityDisplayShouldIncreaseContrast() const {
+    return PNUserDefaults::forDomain("telbrin").boolForKey("PNIncreaseContrast");
+}

@@ -80,6 +80,8 @@ public:
     /// "accessibilityEnhancedUserInterface".
     bool isAccessibilityEnhancedUserInterfaceEnabled() const { return _enhancedUserInterface; }
     void setAccessibilityEnhancedUserInterfaceEnabled(bool enabled);
+    /// The setting "PNIncreaseContrast" of the domain "telbrin".
+    bool accessibilityDisplayShouldIncreaseContrast() const;
     /// Starts as that of the user's language.
     PNUserInterfaceLayoutDirection userInterfaceLayoutDirection() const;
     void setUserInterfaceLayoutDirection(PNUserInterfaceLayoutDirection direction) { _layoutDirection = direction; }

@@ -1,6 +1,7 @@
 #include "telbrin/utilities/TLMargin.h"
 
 #include "platform/runtime/PNCoder.h"
+#include "platform/runtime/PNException.h"
 #include "platform/runtime/PNFormat.h"
 
 namespace {
@@ -43,4 +44,11 @@ void TLEncodeMargin(PNCoder& coder, std::string_view key, const TLMargin& margin
 
 TLMargin TLDecodeMargin(PNCoder& coder, std::string_view key) {
     return TLMarginFromString(coder.decode<std::string>(key));
+}
+
+bool TLAssertMarginIsNotNegative(const TLMargin& margin) {
+    return PNParameterAssert(margin.top >= 0, "marginTop >= 0.0f") &&
+           PNParameterAssert(margin.right >= 0, "marginRight >= 0.0f") &&
+           PNParameterAssert(margin.bottom >= 0, "marginBottom >= 0.0f") &&
+           PNParameterAssert(margin.left >= 0, "marginLeft >= 0.0f");
 }

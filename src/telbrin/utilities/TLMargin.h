@@ -22,6 +22,9 @@ constexpr bool TLMarginEqual(const TLMargin& a, const TLMargin& b) {
     return a == b;
 }
 
+/// Reports the first side that is negative or NaN to the assertion handler, and answers whether there was none.
+bool TLAssertMarginIsNotNegative(const TLMargin& margin);
+
 /// "{top, right, bottom, left}", with every significant digit.
 std::string TLStringFromMargin(const TLMargin& margin);
 /// The zero margin for a text of any other form.

@@ -1,0 +1,26 @@
+#include "telbrin/controls/playback/TLAudioPlaybackControlsViewController.h"
+
+#include "platform/toolkit/layout/PNVisualFormat.h"
+#include "telbrin/controls/playback/TLPlaybackControls.h"
+#include "telbrin/utilities/TLViewAdditions.h"
+
+void TLAudioPlaybackControlsViewController::loadView() {
+    const auto timeline = makeTimelineControl(*this);
+    const TLTransportControls transport(*this, 22);
+    const auto volume = makeVolumeControl(*this);
+
+    const auto root = TLMakeView();
+    root->setSubviews({timeline, transport.row, volume});
+    const PNVisualFormat format(
+        {{"timelineControl", timeline}, {"playbackControlsContainerView", transport.row}, {"volumeControl", volume}});
+    format.activate("H:|-(12)-[timelineControl]-(12)-|");
+    format.activate("H:|-(12)-[volumeControl]-(12)-|");
+    format.activate("V:|-(5)-[timelineControl]-(10)-[playbackControlsContainerView][volumeControl]");
+    PNLayoutConstraint::activate({transport.row->centerXAnchor() == root->centerXAnchor()});
+
+    setKeyViewLoop({transport.trailingButtons,
+                    controlsOfVolumeControl(*volume),
+                    {scrubberOfTimelineControl(*timeline)},
+                    transport.leadingButtons});
+    setView(root);
+}

@@ -1,0 +1,128 @@
+#include "platform/graphics/PNImageNames.h"
+#include "platform/toolkit/controls/PNSlider.h"
+#include "telbrin/controls/playback/TLPlaybackControls.h"
+#include "telbrin/controls/playback/TLPlayerControlsViewController.h"
+#include "telbrin/controls/widgets/TLGlyphButton.h"
+#include "telbrin/controls/widgets/TLVolumeButton.h"
+
+namespace {
+
+using Set = TLPlayerControlsViewController;
+
+constexpr PNEdgeInsets raisedByAPoint{.bottom = 1};
+
+void showWhile(Set& set, const std::shared_ptr<PNView>& view, std::string_view keyPath) {
+    set.bindObject(view, PNHiddenBinding, keyPath, PNBindingOptions::negated());
+}
+
+std::shared_ptr<PNButton> makeMenuButton(Set& set, std::string_view label, const TLGlyph& glyph, const char* action) {
+    auto button = TLMakeGlyphButton(label, glyph);
+    button->sendActionOn(PNEventMask::LeftMouseDown);
+    button->setTarget(&set);
+    button->setAction(action);
+    return button;
+}
+
+/// It has no target: the action finds the host view along the responder chain.
+std::shared_ptr<PNButton> makeZoomButton(Set& set, const TLGlyph& zoomIn, const TLGlyph& zoomOut,
+                                         std::string_view canZoomKeyPath) {
+    auto button = TLMakeGlyphButton("zoom", zoomIn, zoomOut);
+    button->setAction("toggleZoom:");
+    showWhile(set, button, canZoomKeyPath);
+    set.bindObject(button, PNValueBinding, "playerView.zoomed");
+    return button;
+}
+
+std::shared_ptr<PNView> makeVolumeButton(Set& set) {
+    auto button = TLMakeGlyphButton<TLVolumeButton>("mute/unmute", {});
+    button->setTarget(&set);
+    button->setAction("volumeButtonPressed:");
+    button->setControlsViewController(PNWeak(&set));
+    set.bindObject(button, PNImageBinding, "playerController.volume",
+                   {.transformer = PNValueTransformer::shared<TLVolumeImageValueTransformer>()});
+    set.bindObject(button, "volume", "playerController.volume");
+    showWhile(set, button, "playerController.hasEnabledAudio");
+    set.setVolumeButton(button);
+    return button;
+}
+
+} // namespace
+
+std::shared_ptr<PNButton> makeZoomHorizontallyButton(Set& set) {
+    return makeZoomButton(set, {"ZoomInHorizontalTemplate"}, {"ZoomOutHorizontalTemplate"},
+                          "playerView.canZoomHorizontally");
+}
+
+std::shared_ptr<PNButton> makeZoomVerticallyButton(Set& set) {
+    return makeZoomButton(set, {"ZoomInVerticalTemplate", raisedByAPoint}, {"ZoomOutVerticalTemplate", raisedByAPoint},
+                          "playerView.canZoomVertically");
+}
+
+std::shared_ptr<PNButton> makeMediaSelectionButton(Set& set) {
+    auto button =
+        makeMenuButton(set, "show media selection menu", {"MediaSelectionTemplate"}, "mediaSelectionButtonPressed:");
+    showWhile(set, button, "playerController.hasMediaSelectionOptions");
+    return button;
+}
+
+std::shared_ptr<PNButton> makeChapterButton(Set& set) {
+    auto button = makeMenuButton(set, "show chapter menu", {PNPrivateChapters, raisedByAPoint}, "chapterButtonPressed:");
+    showWhile(set, button, "playerController.hasContentChapters");
+    return button;
+}
+
+std::shared_ptr<PNButton> makeActionButton(Set& set) {
+    auto button = makeMenuButton(set, "show action menu", {"ActionTemplate"}, "actionButtonPressed:");
+    set.bindObject(button, PNHiddenBinding, "playerView.actionPopUpButtonMenu", PNBindingOptions::isNil());
+    return button;
+}
+
+std::shared_ptr<PNButton> makeFullScreenButton(Set& set) {
+    auto button = TLMakeGlyphButton("toggle full screen", {PNImageNameEnterFullScreenTemplate, raisedByAPoint},
+                                    {PNImageNameExitFullScreenTemplate, raisedByAPoint});
+    showWhile(set, button, "playerView.showsFullScreenToggleButton");
+    set.bindObject(button, PNValueBinding, "playerView.isFullScreen");
+    return button;
+}
+
+PNView::Views makeAuxiliaryButtons(Set& set) {
+    return {makeZoomHorizontallyButton(set), makeZoomVerticallyButton(set), makeMediaSelectionButton(set),
+            makeChapterButton(set),          makeActionButton(set),         makeFullScreenButton(set)};
+}
+
+std::shared_ptr<PNStackView> makeAuxiliaryControlsView(Set& set, double spacing) {
+    auto row = TLMakeView<PNStackView>();
+    row->setSpacing(spacing);
+    row->setUserInterfaceLayoutDirection(PNUserInterfaceLayoutDirection::LeftToRight);
+    row->addView(makeVolumeButton(set), PNStackViewGravity::Trailing);
+    for (const auto& button : makeAuxiliaryButtons(set))
+        row->addView(button, PNStackViewGravity::Trailing);
+    return row;
+}
+
+std::shared_ptr<TLScrollSliderView> makeVolumeControl(Set& set) {
+    const auto mute = TLMakeGlyphButton("mute", {PNImageNameAudioOutputVolumeLowTemplate});
+    const auto fullVolume = TLMakeGlyphButton("full volume", {PNImageNameAudioOutputVolumeHighTemplate});
+    const auto slider = TLMakeView<PNSlider>();
+    slider->setAccessibilityLabel(TLLocalizedString("volume"));
+    slider->setControlSize(PNControlSize::Small);
+    set.bindObject(mute, PNTargetBinding, "playerController", {.selectorName = "changeVolumeToMinimum:"});
+    set.bindObject(slider, PNValueBinding, "playerController.volume");
+    set.bindObject(fullVolume, PNTargetBinding, "playerController", {.selectorName = "changeVolumeToMaximum:"});
+
+    const auto row = PNStackView::stackViewWithViews({mute, slider, fullVolume});
+    row->setSpacing(5);
+    row->setCustomSpacing(-3, *mute);
+
+    auto control = TLMakeView<TLScrollSliderView>();
+    control->setSlider(slider);
+    TLAddFillingSubview(*control, row);
+    PNLayoutConstraint::activate({control->widthAnchor() >= 77, (control->widthAnchor() == 97)->withPriority(499)});
+    showWhile(set, control, "playerController.hasEnabledAudio");
+    set.bindObject(control, "hidden2", "playerController.externalPlaybackActive");
+    return control;
+}
+
+PNView::Views controlsOfVolumeControl(const TLScrollSliderView& volumeControl) {
+    return static_cast<const PNStackView&>(*volumeControl.subviews().front()).arrangedSubviews();
+}

@@ -1,0 +1,71 @@
+#include "telbrin/views/shared/TLControlsHostView.h"
+
+#include "platform/runtime/PNScope.h"
+#include "platform/toolkit/PNApplication.h"
+#include "platform/toolkit/PNWindow.h"
+#include "telbrin/controls/container/TLControlsViewController.h"
+
+void TLControlsHostView::handleEvent(EventMethod method, const PNEvent& event) {
+    // While the user can see which button has the focus, the space bar is for pressing it.
+    const bool shouldIgnoreSpaceKey = PNApplication::shared().isFullKeyboardAccessEnabled() && showsControlsPane();
+    if (const auto controller = eventController(); controller && controllerCanHandle(method, event, shouldIgnoreSpaceKey))
+        (*controller.*method)(event);
+    else
+        forwardToNextResponder(method, event);
+}
+
+std::shared_ptr<PNObject> TLControlsHostView::supplementalTargetForAction(std::string_view action, PNObject* sender) {
+    for (PNResponder* responder = eventController().get(); responder; responder = responder->nextResponder())
+        if (responder->respondsToAction(action))
+            return PNRetain(responder);
+    return Base::supplementalTargetForAction(action, sender);
+}
+
+bool TLControlsHostView::becomeFirstResponder() {
+    if (!_isTakingFocus)
+        focusIfVisible(nullptr);
+    return true;
+}
+
+std::shared_ptr<PNView> TLControlsHostView::takeFocusFromSubviews() {
+    auto focused = focusedDescendant();
+    if (!focused || focused.get() == this)
+        return nullptr;
+    const PNScopedValue taking(_isTakingFocus, true);
+    window()->makeFirstResponder(this);
+    return focused;
+}
+
+void TLControlsHostView::giveFocusBack(PNView* view) {
+    if (isFirstResponder())
+        focusIfVisible(view);
+}
+
+void TLControlsHostView::didShowControls(TLControlsViewController* controls) {
+    giveFocusBack();
+    if (!PNApplication::shared().isFullKeyboardAccessEnabled())
+        return;
+    if (window())
+        window()->recalculateKeyViewLoop();
+    if (controls)
+        controls->setupNextKeyView();
+}
+
+void TLControlsHostView::viewWillMoveToWindow(PNWindow* newWindow) {
+    Base::viewWillMoveToWindow(newWindow);
+    if (!newWindow && focusedDescendant())
+        window()->makeFirstResponder(nullptr);
+}
+
+std::shared_ptr<PNView> TLControlsHostView::focusedDescendant() const {
+    auto* focused = window() ? dynamic_cast<PNView*>(window()->firstResponder()) : nullptr;
+    return focused && focused->isDescendantOf(this) ? PNRetain(focused) : nullptr;
+}
+
+void TLControlsHostView::focusIfVisible(PNView* view) {
+    if (const auto controls = currentControlsViewController(); !view && controls)
+        view = controls->initialFirstResponder();
+    if (view && window() && view->window() == window() && view->acceptsFirstResponder() &&
+        !view->isHiddenOrHasHiddenAncestor())
+        window()->makeFirstResponder(view);
+}

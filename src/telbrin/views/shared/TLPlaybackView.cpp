@@ -1,0 +1,95 @@
+#include "telbrin/views/shared/TLPlaybackView.h"
+
+#include "platform/runtime/PNUserDefaults.h"
+#include "platform/toolkit/controls/PNMenu.h"
+#include "telbrin/playback/TLPlayerController.h"
+#include "telbrin/utilities/TLLogging.h"
+
+void TLPlaybackView::declareKeys(PNKeys<Self>& keys) {
+    keys.add("playerController", &Self::playerController, &Self::setPlayerController);
+    keys.add("showsSharingServiceButton", &Self::showsSharingServiceButton, &Self::setShowsSharingServiceButton)
+        .exposedAsBinding();
+    keys.add("actionPopUpButtonMenu", &Self::actionPopUpButtonMenu, &Self::setActionPopUpButtonMenu).exposedAsBinding();
+    keys.add("showsDurationInsteadOfRemainingTime", &Self::showsDurationInsteadOfRemainingTime,
+             &Self::setShowsDurationInsteadOfRemainingTime);
+    keys.add("showsFrameSteppingButtons", &Self::showsFrameSteppingButtons);
+    keys.add("slowMotionTimeRange", &Self::slowMotionTimeRange, &Self::setSlowMotionTimeRange);
+}
+
+TLPlaybackView::TLPlaybackView(const DWRect& frame)
+    : TLControlsHostView(frame), _playerController(PNMake<TLPlayerController>()) {
+    auto& defaults = PNUserDefaults::standardUserDefaults();
+    defaults.registerDefaults({{std::string(TLPlayerViewShowsDurationInsteadOfTimeRemainingDefaultsKey), false}});
+    _showsDurationInsteadOfRemainingTime = defaults.boolForKey(TLPlayerViewShowsDurationInsteadOfTimeRemainingDefaultsKey);
+}
+
+TLPlaybackView::~TLPlaybackView() = default;
+
+void TLPlaybackView::setPlayerController(std::shared_ptr<TLPlayerController> controller) {
+    TLAuditedLogProem(TLProem::withoutAddress(this), "playerController: %@", TLObjectDesc(controller));
+    if (controller == _playerController)
+        return;
+    const auto focused = takeFocusFromSubviews();
+    // The former controller outlives the notification, so that its observers can still take their leave.
+    const auto former = _playerController;
+    assign("playerController", _playerController, controller ? std::move(controller) : PNMake<TLPlayerController>());
+    giveFocusBack(focused.get());
+    playerControllerDidChange();
+}
+
+void TLPlaybackView::setShowsSharingServiceButton(bool shows) {
+    TLAuditedLogProem(TLProem::withoutAddress(this), "showsSharingServiceButton: %d", shows);
+    assign("showsSharingServiceButton", _showsSharingServiceButton, shows);
+}
+
+void TLPlaybackView::setActionPopUpButtonMenu(std::shared_ptr<PNMenu> menu) {
+    TLAuditedLogProem(TLProem::withoutAddress(this), "actionPopUpButtonMenu: %@", TLObjectDesc(menu));
+    assign("actionPopUpButtonMenu", _actionPopUpButtonMenu, std::move(menu));
+}
+
+void TLPlaybackView::setShowsDurationInsteadOfRemainingTime(bool shows) {
+    if (assignIfChanged("showsDurationInsteadOfRemainingTime", _showsDurationInsteadOfRemainingTime, shows))
+        PNUserDefaults::standardUserDefaults().setValueForKey(shows, TLPlayerViewShowsDurationInsteadOfTimeRemainingDefaultsKey);
+}
+
+void TLPlaybackView::encodeWithCoder(PNCoder& coder) {
+    Base::encodeWithCoder(coder);
+    coder.encode(TLShowsSharingServiceButtonCoderKey, _showsSharingServiceButton);
+}
+
+void TLPlaybackView::decodeWithCoder(PNCoder& coder) {
+    TLAuditedLogProem(this);
+    Base::decodeWithCoder(coder);
+    setShowsSharingServiceButton(coder.decode(TLShowsSharingServiceButtonCoderKey, false));
+}
+
+std::shared_ptr<PNResponder> TLPlaybackView::eventController() const {
+    return _playerController;
+}
+
+bool TLPlaybackView::controllerCanHandle(EventMethod method, const PNEvent& event, bool shouldIgnoreSpaceKey) const {
+    // With the focus on the view itself there is no button for the space bar to press.
+    return _playerController->canHandleSelector(method, event, shouldIgnoreSpaceKey && !isFirstResponder());
+}
+
+std::shared_ptr<TLPlayerControlsHost> TLPlaybackView::hostForControlSets() {
+    return _hasWindow ? PNRetain(this) : nullptr;
+}
+
+void TLPlaybackView::viewWillMoveToWindow(PNWindow* window) {
+    if (!std::exchange(_hasBeenSetUp, true))
+        setUp();
+    Base::viewWillMoveToWindow(window);
+    if (!window) {
+        _hasWindow = false;
+        attachControlSets(nullptr);
+    }
+}
+
+void TLPlaybackView::viewDidMoveToWindow() {
+    Base::viewDidMoveToWindow();
+    if (window()) {
+        _hasWindow = true;
+        attachControlSets(hostForControlSets());
+    }
+}
