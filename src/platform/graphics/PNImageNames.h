@@ -21,3 +21,6 @@ inline constexpr std::string_view PNImageNameKeyrailSkipBack30SecondsTemplate =
 inline constexpr std::string_view PNImageNamePlayTemplate = "PNImageNamePlayTemplate";
 inline constexpr std::string_view PNImageNameShareTemplate = "PNImageNameShareTemplate";
 inline constexpr std::string_view PNImageNameSkipAheadTemplate = "PNImageNameSkipAheadTemplate";
+inline constexpr std::string_view PNPlay = "PNPlay";
+inline constexpr std::string_view PNPauseZVPrivate = "PNPauseZVPrivate";
+inline constexpr std::string_view PNPrivateChapters = "PNPrivateChapters";

@@ -61,6 +61,13 @@ int PNButton::integerValue() const {
     return isAccelerator() ? _acceleratorLevel : static_cast<int>(_state);
 }
 
+void PNButton::setIntegerValue(int value) {
+    if (!isAccelerator())
+        setState(PNControlStateFromBool(value != 0));
+    else if (!isTracking())
+        _acceleratorLevel = value;
+}
+
 void PNButton::setMaxAcceleratorLevel(int level) {
     _maxAcceleratorLevel = std::clamp(level, 1, deepestLevel);
 }
@@ -124,8 +131,10 @@ void PNButton::act() {
 
 void PNButton::performClick() {
     const auto self = PNRetain(this);
-    if (isEnabled())
-        act();
+    if (!isEnabled())
+        return;
+    _acceleratorLevel = 0;
+    act();
 }
 
 void PNButton::setAcceleratorLevel(int level) {
@@ -150,6 +159,7 @@ bool PNButton::startTracking(const PNEvent&) {
     setHighlighted(true);
     _hasRepeated = false;
     if (isAccelerator()) {
+        _acceleratorLevel = 0;
         setAcceleratorLevel(1);
     } else if (_actsOnMouseDown) {
         // A menu keeps the release to itself, and the button stays down for as long as the menu is open.

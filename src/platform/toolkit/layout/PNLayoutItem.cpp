@@ -33,6 +33,10 @@ PNLayoutItem::~PNLayoutItem() {
     _layoutNode->itemWillDie();
 }
 
+PNView* PNLayoutItem::nearestView() const {
+    return _layoutNode->nearestView();
+}
+
 PNLayoutConstraints PNLayoutItem::pinEdgesTo(const PNLayoutItem& other) const {
     PNLayoutConstraints constraints{leftAnchor() == other.leftAnchor(), rightAnchor() == other.rightAnchor(),
                                     topAnchor() == other.topAnchor(), bottomAnchor() == other.bottomAnchor()};

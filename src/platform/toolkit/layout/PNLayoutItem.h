@@ -58,6 +58,9 @@ public:
     /// is "H:|[item]|" and "V:|[item]|".
     PNLayoutConstraints pinEdgesTo(const PNLayoutItem& other) const;
 
+    /// The view itself, or the view that owns the guide.
+    PNView* nearestView() const;
+
     /// The layout system's record of this item.
     PNLayoutNode& layoutNode() const { return *_layoutNode; }
 

@@ -23,11 +23,12 @@ TLMovableView::Placement defaultFloatingPlacement(DWSize size) {
 }
 
 bool canPlace(TLControlsLayoutStyle style, DWSize size, const TLMargin& margin) {
-    const bool hasFittingWidth = style == TLControlsLayoutStyle::Inline
-                                     ? PNParameterAssert(size.width == PNViewNoInstrinsicMetric,
-                                                         "width == PNViewNoInstrinsicMetric")
-                                     : PNParameterAssert(size.width > 0, "width > 0.0f");
-    return hasFittingWidth && PNParameterAssert(size.height > 0, "height > 0.0f") && TLAssertMarginIsNotNegative(margin);
+    const bool hasFittingWidth =
+        style == TLControlsLayoutStyle::Inline
+            ? PNParameterAssert(size.width == PNViewNoInstrinsicMetric, "width == PNViewNoInstrinsicMetric")
+            : PNParameterAssert(size.width > 0, "width > 0.0f");
+    return hasFittingWidth && PNParameterAssert(size.height > 0, "height > 0.0f") &&
+           TLAssertMarginIsNotNegative(margin);
 }
 
 } // namespace

@@ -80,7 +80,8 @@ void TLControlsVisibility::hideControlsIfPossibleAfterDelay() {
 
 void TLControlsVisibility::hideControlsForAuxiliaryControl() {
     const PNWindow* window = _view.window();
-    if (window && _view.bounds().contains(_view.convertPointFromView(window->mouseLocationOutsideOfEventStream(), nullptr)))
+    if (window &&
+        _view.bounds().contains(_view.convertPointFromView(window->mouseLocationOutsideOfEventStream(), nullptr)))
         hideControlsIfPossibleAfterDelay();
     else
         hideControlsIfPossible();

@@ -85,7 +85,8 @@ void TLMovableView::encodeRestorableStateWithCoder(PNCoder& coder) {
 void TLMovableView::restoreStateWithCoder(PNCoder& coder) {
     const auto mask = coder.decode<PNValue>(TLMovableViewRestorableStateAutoresizingMaskKey);
     if (mask.isNumber() && mask.as<unsigned>() != 0) {
-        setPlacement({mask.as<PNAutoresizingMask>(), coder.decodeStruct<DWRect>(TLMovableViewRestorableStateViewFrameKey),
+        setPlacement({mask.as<PNAutoresizingMask>(),
+                      coder.decodeStruct<DWRect>(TLMovableViewRestorableStateViewFrameKey),
                       coder.decodeStruct<DWRect>(TLMovableViewRestorableStateSuperviewBoundsKey)});
     }
     Base::restoreStateWithCoder(coder);

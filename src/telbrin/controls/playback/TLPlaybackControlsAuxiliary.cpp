@@ -66,7 +66,8 @@ std::shared_ptr<PNButton> makeMediaSelectionButton(Set& set) {
 }
 
 std::shared_ptr<PNButton> makeChapterButton(Set& set) {
-    auto button = makeMenuButton(set, "show chapter menu", {PNPrivateChapters, raisedByAPoint}, "chapterButtonPressed:");
+    auto button =
+        makeMenuButton(set, "show chapter menu", {PNPrivateChapters, raisedByAPoint}, "chapterButtonPressed:");
     showWhile(set, button, "playerController.hasContentChapters");
     return button;
 }

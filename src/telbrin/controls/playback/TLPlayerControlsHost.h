@@ -3,6 +3,9 @@
 #include "platform/runtime/KNTime.h"
 #include "telbrin/utilities/TLMargin.h"
 
+#include <memory>
+#include <optional>
+
 class PNMenu;
 class TLPlayerController;
 

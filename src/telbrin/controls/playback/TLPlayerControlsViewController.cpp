@@ -28,10 +28,12 @@ void TLPlayerControlsViewController::viewDidLoad() {
     if (_slowMotionSlider)
         observeSlowMotionRange();
     if (_scanButtons.backward || _scanButtons.forward) {
-        _observations += observe("playerController.rate", PNObserve::Initial | PNObserve::New,
-                                 [this](const PNChange& change) { _scanButtons.showRate(change.newValue.as<double>()); });
+        _observations +=
+            observe("playerController.rate", PNObserve::Initial | PNObserve::New,
+                    [this](const PNChange& change) { _scanButtons.showRate(change.newValue.as<double>()); });
         for (const char* keyPath : {"playerController.atMinTime", "playerController.atMaxTime"})
-            _observations += observe(keyPath, PNObserve::Initial, [this] { _scanButtons.limitDepth(playerController().get()); });
+            _observations +=
+                observe(keyPath, PNObserve::Initial, [this] { _scanButtons.limitDepth(playerController().get()); });
     }
 }
 

@@ -49,15 +49,16 @@ void TLPlayerControlsViewController::chapterButtonPressed(PNObject* sender) {
         return;
 
     if (!_chapterMenuController) {
-        _chapterMenuController =
-            PNMake<TLChapterMenuController>(PNMake<PNMenu>(), ifAlive([this](const std::shared_ptr<TLChapter>& chapter) {
+        _chapterMenuController = PNMake<TLChapterMenuController>(
+            PNMake<PNMenu>(), ifAlive([this](const std::shared_ptr<TLChapter>& chapter) {
                 if (const auto current = playerController())
                     current->seekToChapter(chapter);
             }));
     }
     const TLChapter::List& chapters = controller->contentChapters();
     const auto playing = TLChapter::chapterAtTime(intervalTimeResolver()->currentTime(), chapters);
-    _chapterMenuController->setChapters(chapters, std::find(chapters.begin(), chapters.end(), playing) - chapters.begin());
+    _chapterMenuController->setChapters(chapters,
+                                        std::find(chapters.begin(), chapters.end(), playing) - chapters.begin());
     TLPopUpMenuPositioningItem(*_chapterMenuController->menu(), _chapterMenuController->selectedMenuItem(), *button);
 }
 

@@ -9,7 +9,7 @@
 struct TLGlyph {
     std::shared_ptr<PNImage> image() const {
         const auto named = TLImageNamed(name);
-        return named ? TLImageWithInsets(*named, insets) : nullptr;
+        return named ? TLImageWithInsets(named, insets) : nullptr;
     }
 
     std::string_view name;

@@ -95,7 +95,8 @@ void TLSlowMotionSlider::layout() {
     for (const auto& [handle, value] : {std::pair(_minHandleView, _minValue), std::pair(_maxHandleView, _maxValue)}) {
         handle->setHidden(!isValid);
         if (isValid)
-            handle->setFrame(centerScanRect({value * (bounds().width() - handleWidth), 0, handleWidth, bounds().height()}));
+            handle->setFrame(
+                centerScanRect({value * (bounds().width() - handleWidth), 0, handleWidth, bounds().height()}));
     }
 }
 

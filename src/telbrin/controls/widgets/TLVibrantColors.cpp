@@ -11,6 +11,7 @@ TLVibrantColors TLVibrantColors::current() {
 }
 
 PNColor TLVibrantColors::gray(int level) {
-    // Blending with white lightens less than adding does, the more so the lighter the ground. The curve makes up for it.
+    // Blending with white lightens less than adding does, the more so the lighter the ground. The curve makes up for
+    // it.
     return PNColor::colorWithWhite(1, 1 - std::pow(1 - level / 255.0, 2.5));
 }

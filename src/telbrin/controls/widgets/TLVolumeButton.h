@@ -20,7 +20,9 @@ public:
     void setVolume(double volume);
 
     /// The set that keeps the controls on screen while the slider is open.
-    void setControlsViewController(std::weak_ptr<TLControlsViewController> controls) { _controls = std::move(controls); }
+    void setControlsViewController(std::weak_ptr<TLControlsViewController> controls) {
+        _controls = std::move(controls);
+    }
 
     /// Null while it is closed.
     const std::shared_ptr<PNSlider>& volumeSlider() const { return _volumeSlider; }

@@ -78,7 +78,8 @@ void TLExternalPlaybackIndicatorView::updatePreferredContentAreaLayoutConstraint
     PNLayoutConstraint::deactivate(std::exchange(constraints, {}));
     if (_preferredArea) {
         for (const auto attribute : {Top, Bottom, CenterY})
-            constraints += {(_containerView->anchor(attribute) == _preferredArea->anchor(attribute))->withPriority(499)};
+            constraints +=
+                {(_containerView->anchor(attribute) == _preferredArea->anchor(attribute))->withPriority(499)};
     } else {
         constraints = {_containerView->centerYAnchor() == centerYAnchor()};
     }

@@ -33,8 +33,7 @@ PNLayoutConstraints constraintsOfAncestorsOn(const PNView& view) {
 }
 
 bool isWithinReach(PNLayoutItem* item, const PNView& view) {
-    const PNView* other = item ? item->layoutView() : nullptr;
-    return other && view.ancestorSharedWithView(other);
+    return item && item->nearestView() && view.ancestorSharedWithView(item->nearestView());
 }
 
 std::string_view activityOf(TLFullScreenSession::State state) {
@@ -54,13 +53,14 @@ void TLFullScreenSession::enter() {
     const auto view = PNRetain(&_view);
     const auto original = PNRetain(view->window());
     _originalWindow = original;
-    _window = PNMake<PNWindow>(view->convertRectToScreen(view->bounds()), PNWindowStyleMask::Borderless, original->screen());
+    _window =
+        PNMake<PNWindow>(view->convertRectToScreen(view->bounds()), PNWindowStyleMask::Borderless, original->screen());
     _window->setTitle(original->title());
     _window->setAcceptsMouseMovedEvents(original->acceptsMouseMovedEvents());
     _window->setLevel(PNWindowLevel::Shielding);
     for (const auto& window : {original, _window})
-        _observations += PNNotificationCenter::defaultCenter().observe(PNWindowWillCloseNotification, window.get(),
-                                                                       ifAlive([this](const PNNotification&) { finish(); }));
+        _observations += PNNotificationCenter::defaultCenter().observe(
+            PNWindowWillCloseNotification, window.get(), ifAlive([this](const PNNotification&) { finish(); }));
 
     takeViewFromItsPlace();
     _window->setContentView(view);
@@ -92,9 +92,9 @@ void TLFullScreenSession::animateWindow(const DWRect& frame, std::function<void(
 
 void TLFullScreenSession::takeViewFromItsPlace() {
     const auto placeholder = PNMake<TLFullScreenPlaceholderView>(_view.frame(), ifAlive([this] {
-        if (_originalWindow.expired())
-            finish();
-    }));
+                                                                     if (_originalWindow.expired())
+                                                                         finish();
+                                                                 }));
     placeholder->setHidden(true);
     placeholder->setAutoresizingMask(_view.autoresizingMask());
     _placeholder = placeholder;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/layers/LMMeshTransform.h"
 #include "platform/graphics/DWGeometry.h"
+#include "platform/layers/LMMeshTransform.h"
 #include "platform/runtime/PNObject.h"
 
 class LMLayer;

@@ -45,9 +45,10 @@ void TLPlayerView::setPlayer(std::shared_ptr<TLPlayer> player) {
     if (player == this->player())
         return;
     if (player && player->observationQueue() != PNQueue::main()) {
-        throw PNGenericException(PNFormat("%@ only supports TLPlayer instances that have been initialized with the main "
-                                          "queue as the dispatch queue for serializing key-value observations.",
-                                          TLLogMethodProem(this)));
+        throw PNGenericException(
+            PNFormat("%@ only supports TLPlayer instances that have been initialized with the main "
+                     "queue as the dispatch queue for serializing key-value observations.",
+                     TLLogMethodProem(this)));
     }
     setPlayerController(PNMake<TLPlayerController>(std::move(player)));
 }
@@ -115,16 +116,18 @@ void TLPlayerView::viewDidMoveToWindow() {
 
 void TLPlayerView::pauseDuringSheets() {
     auto& center = PNNotificationCenter::defaultCenter();
-    _observations += center.observe(PNWindowWillBeginSheetNotification, nullptr, ifAlive([this](const PNNotification& note) {
-        if (note.object.get() == window() && playerController()->isPlaying()) {
-            _didPausePlaybackForSheet = true;
-            playerController()->setPlaying(false);
-        }
-    }));
-    _observations += center.observe(PNWindowDidEndSheetNotification, nullptr, ifAlive([this](const PNNotification& note) {
-        if (note.object.get() == window() && std::exchange(_didPausePlaybackForSheet, false))
-            playerController()->setPlaying(true);
-    }));
+    _observations +=
+        center.observe(PNWindowWillBeginSheetNotification, nullptr, ifAlive([this](const PNNotification& note) {
+                           if (note.object.get() == window() && playerController()->isPlaying()) {
+                               _didPausePlaybackForSheet = true;
+                               playerController()->setPlaying(false);
+                           }
+                       }));
+    _observations +=
+        center.observe(PNWindowDidEndSheetNotification, nullptr, ifAlive([this](const PNNotification& note) {
+                           if (note.object.get() == window() && std::exchange(_didPausePlaybackForSheet, false))
+                               playerController()->setPlaying(true);
+                       }));
 }
 
 void TLPlayerView::observeControllerNotification(std::string_view name,

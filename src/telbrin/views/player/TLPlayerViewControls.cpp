@@ -72,11 +72,11 @@ void TLPlayerView::setUpControlsContainer() {
     assign("controlsContainerViewController", _controls.container, container);
     _indicators.externalPlayback->setPreferredContentAreaLayoutGuide(container->preferredIndicatorAreaLayoutGuide());
 
-    _observations += observe("controlsStyle", PNObserve::Initial | PNObserve::Old | PNObserve::New,
-                             [this](const PNChange& change) {
-                                 if (change.oldValue != std::optional(change.newValue))
-                                     controlsStyleDidChange();
-                             });
+    _observations +=
+        observe("controlsStyle", PNObserve::Initial | PNObserve::Old | PNObserve::New, [this](const PNChange& change) {
+            if (change.oldValue != std::optional(change.newValue))
+                controlsStyleDidChange();
+        });
 }
 
 void TLPlayerView::controlsStyleDidChange() {

@@ -53,7 +53,8 @@ bool TLPlayerView::isAudioOnlyContent() const {
 }
 
 void TLPlayerView::updateContentIndicators() {
-    const bool isExternal = playerController()->externalPlaybackType() == TLPlayerControllerExternalPlaybackType::Beamcast;
+    const bool isExternal =
+        playerController()->externalPlaybackType() == TLPlayerControllerExternalPlaybackType::Beamcast;
     if (isExternal) {
         _indicators.externalPlayback->setTitleString(
             TLLocalizedString("EXTERNAL_PLAYBACK_INDICATOR_VIEW_BEAMCAST_TITLE"),

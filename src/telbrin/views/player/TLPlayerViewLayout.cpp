@@ -83,8 +83,8 @@ void TLPlayerView::layoutSublayersOfLayer(LMLayer& rootLayer) {
     if (!_playerLayer || &rootLayer != layer().get())
         return;
     // A picture that covers the view glides along when the view does.
-    const bool followsView = !wantsPlayerLayerLayout() &&
-                             (rootLayer.animationForKey("position") || rootLayer.animationForKey("bounds"));
+    const bool followsView =
+        !wantsPlayerLayerLayout() && (rootLayer.animationForKey("position") || rootLayer.animationForKey("bounds"));
     LMTransaction::Settings settings = LMTransaction::settings();
     settings.disablesActions = !followsView && !_layout.isAnimating;
     const LMTransaction transaction(settings);

@@ -37,8 +37,8 @@ void TLPlayerView::setUpVisibility() {
 void TLPlayerView::controllerDidHandleEvent(const PNDictionary& userInfo) {
     const auto change = PNValueForKey(userInfo, TLPlayerControllerDidChangePlaybackStateByHandlingEventChangeKey)
                             .as<TLPlaybackStateChange>();
-    const auto type =
-        PNValueForKey(userInfo, TLPlayerControllerDidChangePlaybackStateByHandlingEventTypeKey).as<TLPlaybackEventType>();
+    const auto type = PNValueForKey(userInfo, TLPlayerControllerDidChangePlaybackStateByHandlingEventTypeKey)
+                          .as<TLPlaybackEventType>();
     if (change != TLPlaybackStateChange::Time && change != TLPlaybackStateChange::Rate)
         return;
     if (showsControlsPane() || (change == TLPlaybackStateChange::Time && type == TLPlaybackEventType::ScrollWheel))

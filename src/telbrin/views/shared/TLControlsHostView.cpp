@@ -8,7 +8,8 @@
 void TLControlsHostView::handleEvent(EventMethod method, const PNEvent& event) {
     // While the user can see which button has the focus, the space bar is for pressing it.
     const bool shouldIgnoreSpaceKey = PNApplication::shared().isFullKeyboardAccessEnabled() && showsControlsPane();
-    if (const auto controller = eventController(); controller && controllerCanHandle(method, event, shouldIgnoreSpaceKey))
+    if (const auto controller = eventController();
+        controller && controllerCanHandle(method, event, shouldIgnoreSpaceKey))
         (*controller.*method)(event);
     else
         forwardToNextResponder(method, event);

@@ -44,7 +44,9 @@ public:
     void touchesBeganWithEvent(const PNEvent& e) override { handleEvent(&PNResponder::touchesBeganWithEvent, e); }
     void touchesMovedWithEvent(const PNEvent& e) override { handleEvent(&PNResponder::touchesMovedWithEvent, e); }
     void touchesEndedWithEvent(const PNEvent& e) override { handleEvent(&PNResponder::touchesEndedWithEvent, e); }
-    void touchesCancelledWithEvent(const PNEvent& e) override { handleEvent(&PNResponder::touchesCancelledWithEvent, e); }
+    void touchesCancelledWithEvent(const PNEvent& e) override {
+        handleEvent(&PNResponder::touchesCancelledWithEvent, e);
+    }
 
 protected:
     /// The set that is on show, or null.

@@ -9,8 +9,8 @@ void TLLoadingIndicatorView::didConstruct() {
     _progressIndicator->setStyle(PNProgressIndicatorStyle::Spinning);
     _progressIndicator->setAppearance(PNAppearance::named(PNAppearanceNameDark));
     addSubview(_progressIndicator);
-    PNLayoutConstraint::activate(
-        {_progressIndicator->centerXAnchor() == centerXAnchor(), _progressIndicator->centerYAnchor() == centerYAnchor()});
+    PNLayoutConstraint::activate({_progressIndicator->centerXAnchor() == centerXAnchor(),
+                                  _progressIndicator->centerYAnchor() == centerYAnchor()});
 }
 
 void TLLoadingIndicatorView::setHidden(bool hidden) {

@@ -20,7 +20,8 @@ TLPlaybackView::TLPlaybackView(const DWRect& frame)
     : TLControlsHostView(frame), _playerController(PNMake<TLPlayerController>()) {
     auto& defaults = PNUserDefaults::standardUserDefaults();
     defaults.registerDefaults({{std::string(TLPlayerViewShowsDurationInsteadOfTimeRemainingDefaultsKey), false}});
-    _showsDurationInsteadOfRemainingTime = defaults.boolForKey(TLPlayerViewShowsDurationInsteadOfTimeRemainingDefaultsKey);
+    _showsDurationInsteadOfRemainingTime =
+        defaults.boolForKey(TLPlayerViewShowsDurationInsteadOfTimeRemainingDefaultsKey);
 }
 
 TLPlaybackView::~TLPlaybackView() = default;
@@ -49,7 +50,8 @@ void TLPlaybackView::setActionPopUpButtonMenu(std::shared_ptr<PNMenu> menu) {
 
 void TLPlaybackView::setShowsDurationInsteadOfRemainingTime(bool shows) {
     if (assignIfChanged("showsDurationInsteadOfRemainingTime", _showsDurationInsteadOfRemainingTime, shows))
-        PNUserDefaults::standardUserDefaults().setValueForKey(shows, TLPlayerViewShowsDurationInsteadOfTimeRemainingDefaultsKey);
+        PNUserDefaults::standardUserDefaults().setValueForKey(
+            shows, TLPlayerViewShowsDurationInsteadOfTimeRemainingDefaultsKey);
 }
 
 void TLPlaybackView::encodeWithCoder(PNCoder& coder) {

@@ -1,0 +1,71 @@
+// A window that is one player view, or one audio view.
+
+#include "platform/runtime/PNError.h"
+#include "platform/runtime/PNURL.h"
+#include "shared/CommandLine.h"
+#include "shared/ExampleWindow.h"
+#include "telbrin/playback/TLPlayerController.h"
+#include "telbrin/utilities/TLErrorAdditions.h"
+#include "telbrin/views/audio/TLAudioView.h"
+#include "telbrin/views/player/TLPlayerView.h"
+
+#include <cstdio>
+
+namespace {
+
+CommandLine::Syntax syntax() {
+    return {.usage = "telbrin-player [--controls inline|floating|minimal|none] [--size WxH] [--play] [--audio] "
+                     "[--screenshot PNG] FILE|URL",
+            .flags = {"--play", "--audio"},
+            .optionsWithValue = {"--controls", "--size", "--screenshot"}};
+}
+
+std::shared_ptr<TLPlaybackView> makeView(const CommandLine& arguments) {
+    using enum TLPlayerViewControlsStyle;
+    const auto style = arguments.choice<TLPlayerViewControlsStyle>(
+        "--controls", {{"inline", Inline}, {"floating", Floating}, {"minimal", Minimal}, {"none", None}});
+    if (arguments.has("--audio"))
+        return PNMake<TLAudioView>();
+
+    const auto view = PNMake<TLPlayerView>();
+    view->setControlsStyle(style);
+    view->setShowsFullScreenToggleButton(true);
+    view->setCanHideControls(!arguments.has("--screenshot"));
+    return view;
+}
+
+/// The first picture is up, or whatever stands in for it.
+bool hasSomethingToShow(const TLPlaybackView& view) {
+    const TLPlayerController& controller = *view.playerController();
+    const auto* playerView = dynamic_cast<const TLPlayerView*>(&view);
+    if (controller.status() != TLPlayerControllerStatus::ReadyToPlay)
+        return controller.status() == TLPlayerControllerStatus::Failed;
+    return !playerView || !controller.hasEnabledVideo() || playerView->isReadyForDisplay();
+}
+
+} // namespace
+
+int main(int argumentCount, char** argumentValues) {
+    const CommandLine arguments(argumentCount, argumentValues, syntax());
+    const DWSize size = arguments.size("--size", arguments.has("--audio") ? DWSize{480, 98} : DWSize{960, 540});
+    const auto view = makeView(arguments);
+
+    const PNURL url = PNURL::fromUserInput(arguments.operand());
+    const auto controller = PNMake<TLPlayerController>(PNMake<TLPlayer>(url));
+    view->setPlayerController(controller);
+    if (arguments.has("--play"))
+        controller->play();
+    const auto reportingFailure = controller->observe("error", [&] {
+        if (const auto error = controller->error())
+            std::fprintf(stderr, "%s: %s\n", url.lastPathComponent().c_str(), TLLocalizedSummary(*error).c_str());
+    });
+
+    const auto screenshotPath = arguments.value("--screenshot");
+    const auto window = showExampleWindow(view, size, url.lastPathComponent(), screenshotPath.has_value());
+    if (!screenshotPath) {
+        runUntilClosed(*window);
+        return 0;
+    }
+    const bool isSaved = saveScreenshot(*window, *screenshotPath, [&] { return hasSomethingToShow(*view); });
+    return isSaved && !controller->error() ? 0 : 1;
+}

@@ -1,0 +1,61 @@
+#include "shared/ExampleWindow.h"
+
+#include "platform/graphics/DWImage.h"
+#include "platform/runtime/PNClock.h"
+#include "platform/runtime/PNFormat.h"
+#include "platform/runtime/PNNotificationCenter.h"
+#include "platform/runtime/PNRunLoop.h"
+#include "platform/toolkit/PNAnimationContext.h"
+#include "platform/toolkit/PNApplication.h"
+#include "platform/toolkit/PNScreen.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+/// A screenshot is taken at the scale that a real window would be told to have.
+std::shared_ptr<PNScreen> screenForScreenshot() {
+    const char* scale = std::getenv("QT_SCALE_FACTOR");
+    return PNScreen::offScreen(PNClamp(PNParseDouble(scale ? scale : "").value_or(1), 1, 4));
+}
+
+bool runFor(double seconds, const std::function<bool()>& isDone) {
+    return PNRunLoop::main().runUntil(isDone, PNRunLoopMode::Default, PNClock::now() + seconds);
+}
+
+} // namespace
+
+std::shared_ptr<PNWindow> showExampleWindow(const std::shared_ptr<PNView>& view, DWSize size, std::string title,
+                                            bool isForScreenshot) {
+    auto window =
+        PNMake<PNWindow>(DWRect({}, size), PNWindowStyleStandard, isForScreenshot ? screenForScreenshot() : nullptr);
+    window->setTitle(std::move(title));
+    window->setContentView(view);
+    window->center();
+    window->makeKeyAndOrderFront();
+    window->makeFirstResponder(view.get());
+    return window;
+}
+
+void runUntilClosed(PNWindow& window) {
+    const auto closing = PNNotificationCenter::defaultCenter().observe(
+        PNWindowWillCloseNotification, &window, [](const PNNotification&) { PNApplication::shared().stop(); });
+    PNApplication::shared().run();
+}
+
+bool saveScreenshot(PNWindow& window, const std::string& path, const std::function<bool()>& isReady) {
+    if (!runFor(60, isReady)) {
+        std::fprintf(stderr, "There was nothing to show after a minute.\n");
+        return false;
+    }
+    runFor(2 * PNAnimationContext::defaultDuration, [] { return false; });
+
+    const PNData png = window.snapshot()->pngData();
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size())).flush();
+    if (!file)
+        std::fprintf(stderr, "Cannot write %s.\n", path.c_str());
+    return file.good();
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/toolkit/PNWindow.h"
+
+/// Shows a window that is one view, with the keyboard focus in it. A window that is only for a screenshot stays off
+/// screen, and so needs no display.
+std::shared_ptr<PNWindow> showExampleWindow(const std::shared_ptr<PNView>& view, DWSize size, std::string title,
+                                            bool isForScreenshot);
+
+/// Runs the application until the user closes the window.
+void runUntilClosed(PNWindow& window);
+
+/// Runs the run loop until `isReady` holds and the animations have ended, then saves the window as a PNG file.
+/// Says why on the standard error stream when it cannot.
+bool saveScreenshot(PNWindow& window, const std::string& path, const std::function<bool()>& isReady);
