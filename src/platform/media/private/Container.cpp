@@ -53,6 +53,8 @@ int Container::open(AVIOContext& bytes, const PNURL& url, Interrupter& interrupt
     if (!_context)
         return AVERROR(ENOMEM);
     _context->pb = &bytes;
+    // MPEG program streams leave out the time of many pictures, key frames among them.
+    _context->flags |= AVFMT_FLAG_GENPTS;
     _context->interrupt_callback = interruptCallback(interrupter);
     options.set("protocol_whitelist", protocolsWithin(url.isFileURL() ? Reach::LocalAndRemote : Reach::RemoteOnly));
     const std::string name = url.isFileURL() ? url.path() : url.absoluteString();

@@ -30,10 +30,12 @@ std::vector<TLSample> SampleIndex::readRun(Microseconds time) {
     std::vector<TLSample> run;
     for (Packet packet; completeUntil == endOfTime && _demuxer->read(packet) == Demuxer::Result::Packet;) {
         const StreamInfo& stream = *packet.stream;
-        if (packet.time() < stream.validFrom || packet.time() >= stream.validUntil - frameTimeSlack)
+        if (packet.time() < stream.validFrom - frameTimeSlack || packet.time() >= stream.validUntil - frameTimeSlack)
             continue;
-        run.push_back({.presentationTime = fromMicroseconds(packet.time()),
-                       .isKeyFrame = packet.isKeyFrame(),
+        // Media that was cut between key frames can still be decoded from its first picture.
+        const bool isFirst = packet.time() <= stream.validFrom + frameTimeSlack;
+        run.push_back({.presentationTime = fromMicroseconds(std::max(packet.time(), stream.validFrom)),
+                       .isKeyFrame = packet.isKeyFrame() || isFirst,
                        .isDroppable = (packet.data->flags & AV_PKT_FLAG_DISPOSABLE) != 0});
         if (packet.time() > time)
             firstAfter = std::min(firstAfter, packet.time());

@@ -67,6 +67,29 @@ TEST(TLAssetImageGenerator, GivesTheExactFrameUprightAndInItsTrueColours) {
                 ElementsAre(59, 60, 61, 63, 79));
 }
 
+TEST(TLAssetImageGenerator, FindsTheExactFrameInOlderAndOdderContainers) {
+    const std::string movie = fixturePath(Fixture::Movie);
+    const std::tuple<const char*, std::vector<std::string>, int> cases[] = {
+        {"cut.mp4", {"-ss", "0.5", "-i", movie, "-c", "copy"}, 15},
+        {"fragmented.mp4", {"-i", movie, "-c", "copy", "-movflags", "frag_keyframe+empty_moov"}, 0},
+        {"shifted.mkv", {"-i", movie, "-c", "copy", "-output_ts_offset", "5"}, 0},
+        {"open-groups.mp4", {"-i", movie, "-x264-params", "open-gop=1:keyint=22:b-adapt=0"}, 0},
+        {"movie.flv", {"-i", movie, "-c", "copy"}, 0},
+        {"movie.avi", {"-i", movie, "-an", "-c:v", "mpeg4", "-q:v", "2"}, 0},
+        {"movie.mpg", {"-i", movie, "-c:v", "mpeg2video", "-q:v", "2", "-bf", "2"}, 0},
+        {"movie.ogv", {"-i", movie, "-q:v", "8"}, 0}};
+    for (const auto& [name, arguments, first] : cases) {
+        const auto asset = loadedAsset(PNURL::fileURL(customFixture(name, arguments)));
+        EXPECT_NEAR(asset->duration().seconds(), 4 - first / 30.0, 0.1) << name;
+        EXPECT_THAT(framesAt(*makeGenerator(asset), {2.51, 0.01, 1.45, 3.41, 0.71}),
+                    ElementsAre(first + 75, first, first + 43, first + 102, first + 21))
+            << name;
+        const auto track = asset->tracksWithMediaType(TLMediaTypeVideo).at(0);
+        EXPECT_TRUE(track->makeSampleCursorWithPresentationTimeStamp(KNTime::zero()).value().currentSample().isKeyFrame)
+            << name;
+    }
+}
+
 TEST(TLAssetImageGenerator, UsesKeyFramesWithinTheToleranceButNotTwiceRunning) {
     EXPECT_THAT(framesAt(*makeGenerator(fixtureAsset(Fixture::Movie), {1, 5}), {0.1, 0.9, 1.5, 2.85, 2.9}),
                 ElementsAre(0, 30, 45, 90, 87));

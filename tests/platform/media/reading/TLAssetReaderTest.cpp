@@ -54,6 +54,16 @@ TEST(TLAssetReader, ReadsARangeOfAllTracksToTheSample) {
     EXPECT_LT(sound.peak(0.62, 1.49), 0.05);
 }
 
+TEST(TLAssetReader, SeeksInEveryKindOfSoundFile) {
+    for (const char* name : {"beeps.mp3", "beeps.ogg", "beeps.opus", "beeps.flac", "beeps.wav"}) {
+        const std::string path = customFixture(name, {"-i", fixturePath(Fixture::Beeps), "-vn", "-t", "10"});
+        const Sound sound = readSound(loadedAsset(PNURL::fileURL(path)), 1, {{15, 2}, {1, 1}});
+        ASSERT_NEAR(sound.seconds(), 1, 0.001) << name;
+        EXPECT_LT(sound.peak(0, 0.49), 0.1) << name;
+        EXPECT_GT(sound.peak(0.5, 0.51), 0.4) << name;
+    }
+}
+
 TEST(TLAssetReader, FillsAClipWithoutSoundWithSilence) {
     const KNTimeRange lastSecond{{3, 1}, {1, 1}};
     const Sound sound =
