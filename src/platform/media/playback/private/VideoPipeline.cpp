@@ -11,7 +11,7 @@ constexpr std::size_t picturesAheadOfPlayback = 3;
 constexpr Microseconds backwardReserve = 550'000;
 constexpr Microseconds backwardStretch = oneSecond;
 /// While stepping, what is kept on the side that the playhead comes from.
-constexpr std::size_t picturesPassed = 16;
+constexpr std::size_t picturesPassed = 8;
 constexpr std::size_t bytesPassed = PictureStore::mostBytes / 4;
 
 bool keepsPictures(Heading heading) {
