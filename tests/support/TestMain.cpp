@@ -7,7 +7,9 @@ extern "C" const char* __tsan_default_suppressions() {
     return "called_from_lib:libQt6Core.so\n"
            "called_from_lib:libQt6DBus.so\n"
            "called_from_lib:libglib-2.0.so\n"
-           "called_from_lib:libdbus-1.so\n";
+           "called_from_lib:libdbus-1.so\n"
+           // libpulse makes its static mutexes on first use, and publishes them with an atomic swap.
+           "race:pa_xmalloc\n";
 }
 
 /// Fontconfig keeps its configuration behind offsets, which LeakSanitizer does not see as pointers.

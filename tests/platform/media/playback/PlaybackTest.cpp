@@ -128,12 +128,17 @@ TEST(Playback, AFileThatIsNotMediaFailsWithAReadableError) {
     const std::string directory = makeTemporaryDirectory();
     writeFile(directory + "/empty.mp4", "");
     writeFile(directory + "/garbled.mp4", std::string(5000, '\x5A'));
-    for (const char* name : {"/missing.mp4", "/empty.mp4", "/garbled.mp4"}) {
+    std::string hollow = readFile(fixturePath(Fixture::VideoOnly));
+    const std::size_t data = hollow.find("mdat") + 4;
+    const std::size_t dataSize = (hollow.rfind("moov") > data ? hollow.rfind("moov") - 4 : hollow.size()) - data;
+    writeFile(directory + "/hollow.mp4", hollow.replace(data, dataSize, dataSize, '\x5A'));
+
+    for (const char* name : {"/missing.mp4", "/empty.mp4", "/garbled.mp4", "/hollow.mp4"}) {
         SCOPED_TRACE(name);
         WatchedPlayer watched(PNURL::fileURL(directory + name));
         watched.player->play();
-        EXPECT_FALSE(watched.seek(1));
         EXPECT_FALSE(watched.waitUntilReady());
+        EXPECT_FALSE(watched.seek(1));
         ASSERT_TRUE(watched.item->error());
         EXPECT_NE(watched.item->error()->localizedDescription(), "");
         EXPECT_EQ(watched.player->rate(), 0);
@@ -175,7 +180,7 @@ TEST(Playback, AThousandRandomCommandsEndInAConsistentState) {
         const KNTime time(static_cast<int>(random() % 13000) - 500, 1000);
         const KNTime tolerance = pick({KNTime::zero(), KNTime(1, 2), KNTime::positiveInfinity()});
         switch (random() % 8) {
-        case 0: watched.player->setRate(pick({0.0F, 1.0F, -1.0F, 0.5F, 4.0F})); break;
+        case 0: watched.player->setRate(pick({0.0F, 1.0F, -1.0F, 0.5F, 4.0F, 1e-9F, 1e30F})); break;
         case 1: watched.item->stepByCount(pick({-1, 1, -7, 20})); break;
         case 2: watched.select(TLMediaCharacteristicAudible, pick({"en", "fr"})); break;
         case 3: watched.select(TLMediaCharacteristicLegible, pick({"en", "fr"})); break;

@@ -4,6 +4,8 @@
 #include "platform/media/assets/TLURLAsset.h"
 #include "platform/media/private/Decoder.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr Microseconds localReadAhead = 2 * oneSecond;
@@ -38,7 +40,9 @@ std::vector<int> indexesOf(const PacketReader::Streams& streams) {
 } // namespace
 
 PacketReader::PacketReader(std::shared_ptr<TLAsset> asset, std::function<void()> didProgress)
-    : _asset(std::move(asset)), _isRemote(isRemoteAsset(_asset.get())), _didProgress(std::move(didProgress)) {}
+    : _asset(std::move(asset)), _isRemote(isRemoteAsset(_asset.get())), _didProgress(std::move(didProgress)) {
+    setRate(1);
+}
 
 void PacketReader::start() {
     _thread = std::thread([this] { run(); });
@@ -104,6 +108,12 @@ void PacketReader::advance(Microseconds time) {
     noteHunger();
 }
 
+void PacketReader::setRate(double rate) {
+    Lock lock(_mutex);
+    const Microseconds forRate = std::llround(std::clamp(rate, 1.0, 1000.0) * localReadAhead);
+    _readAhead = std::max(forRate, _isRemote ? remoteReadAhead : 0);
+}
+
 void PacketReader::setFollowsLiveWindow(bool follows) {
     Lock lock(_mutex);
     if (std::exchange(_followsLiveWindow, follows) != follows && _info && _info->isLive)
@@ -154,7 +164,7 @@ bool PacketReader::isFull() const {
 }
 
 bool PacketReader::wantsMore() {
-    const Microseconds missing = _playhead + (_isRemote ? remoteReadAhead : localReadAhead) - _buffer.playableUntil();
+    const Microseconds missing = _playhead + _readAhead - _buffer.playableUntil();
     _isFilling = missing > (_isFilling ? 0 : refillStep);
     return _info && !_isAtEnd && !isFull() && (_isFilling || _isVideoHungry);
 }

@@ -55,6 +55,8 @@ public:
     void load(Microseconds time);
     /// Reads on ahead of `time`, and lets go of what is well behind it.
     void advance(Microseconds time);
+    /// Faster playing needs more read ahead.
+    void setRate(double rate);
     void setFollowsLiveWindow(bool follows);
 
     // As in `PacketBuffer`.
@@ -97,6 +99,7 @@ private:
     Demuxer::Window _window;
     std::shared_ptr<PNError> _error;
     Microseconds _playhead = 0;
+    Microseconds _readAhead = 0;
     /// The buffer has been emptied, and the demuxer has yet to go here.
     std::optional<Microseconds> _seekTarget;
     bool _hasNewStreams = false;

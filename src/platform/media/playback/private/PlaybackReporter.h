@@ -13,6 +13,7 @@ public:
     void reportState(const TLPlaybackState& state);
     /// Pictures do not pile up behind a busy main thread: it gets the newest.
     void reportPicture(const std::shared_ptr<const TLPlaybackPicture>& picture);
+    bool hasReportedPicture() const { return _picture != nullptr; }
     void reportSubtitle(const std::string& text);
     void reportJump();
     /// `isOutdated` is asked on the main thread, where the playhead may have been sent elsewhere meanwhile.

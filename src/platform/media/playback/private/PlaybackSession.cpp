@@ -1,5 +1,7 @@
 #include "platform/media/playback/private/PlaybackSession.h"
 
+#include "platform/media/assets/TLMediaError.h"
+
 namespace {
 
 /// The timebase is left alone while it is this close to the sound.
@@ -68,6 +70,7 @@ void PlaybackSession::takeCommands(PlaybackInbox::Commands commands) {
 
 void PlaybackSession::applySettings(const TLPlaybackSettings& settings) {
     const TLPlaybackSettings former = std::exchange(_settings, settings);
+    _reader.setRate(settings.rate);
     _reader.setFollowsLiveWindow(settings.rate != 0 || settings.followsLiveStreamWhilePaused);
     if (_state == State::Opening)
         return;
@@ -90,6 +93,8 @@ void PlaybackSession::update() {
     if (_state == State::Opening)
         return updateOpening();
 
+    if (hasNothingToPlay())
+        return fail(TLMakeMediaError(TLMediaErrorCode::DecodeFailed));
     followMediaEnd();
     // What was read before a failure is played first.
     if (_progress.error && playhead() >= _progress.playableUntil)
@@ -119,7 +124,7 @@ void PlaybackSession::enter(State state) {
     // A live window has moved on by the time the playhead gets to its end.
     const KNTime end = info().isLive && !_progress.end ? KNTime::invalid() : upperLimit();
     _timebase->setRate(_settings.rate, isForward ? end : lowerLimit());
-    if (_sound && isForward)
+    if (_sound)
         _sound->start(_settings.rate, toMicroseconds(end, endOfTime));
 }
 

@@ -75,6 +75,7 @@ private:
     void makeSoundRenderer();
     void describeTracks();
     void showSubtitle();
+    bool hasNothingToPlay() const;
     void followMediaEnd();
     void reportState();
     void describeBuffer();

@@ -36,8 +36,7 @@ void PlaybackSession::updateOpening() {
     _report.duration = info().duration ? fromMicroseconds(*info().duration) : KNTime::indefinite();
     _report.presentationSize = hasVideo ? _progress.streams.video->displaySize() : DWSize();
     _report.canPlayFastForward = _report.canPlayFastReverse = info().isSeekable && !info().isLive;
-    _report.canStepForward = hasVideo;
-    _report.canStepBackward = hasVideo && info().isSeekable;
+    _report.canStepForward = _report.canStepBackward = hasVideo && info().isSeekable;
     describeTracks();
 
     if (info().isLive)
@@ -104,6 +103,14 @@ void PlaybackSession::showSubtitle() {
             _subtitles->add(*packet);
     }
     _reporter.reportSubtitle(_subtitles ? _subtitles->textAt(playhead()) : "");
+}
+
+/// There is no sound, and the decoder has been through all of the video without finding a picture.
+bool PlaybackSession::hasNothingToPlay() const {
+    if (_progress.streams.sound || _progress.error || _progress.start > 0 || _reporter.hasReportedPicture())
+        return false;
+    const auto [picture, isFinal] = _video.currentPicture();
+    return isFinal && !picture;
 }
 
 /// A truncated file ends before its header says, and the duration of some files is only estimated.

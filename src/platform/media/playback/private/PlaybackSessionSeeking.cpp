@@ -60,7 +60,8 @@ void PlaybackSession::updateStepping() {
         const KNTime wanted = picture ? fromMicroseconds(picture->time()) : beyond;
         const KNTime next = clampToLimits(wanted);
         _remainingSteps = next == wanted ? _remainingSteps - direction : 0;
-        time = next.isNumeric() ? next : time;
+        if (next.isNumeric())
+            time = direction > 0 ? std::max(time, next) : std::min(time, next);
     }
 
     if (time != _timebase->time())

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr double slowestRate = 0.1;
+constexpr double fastestRate = 128;
 /// Seconds of sound kept waiting in the stream: it is topped up to the second when it falls below the first.
 constexpr double leastReserve = 0.35;
 constexpr double fullReserve = 0.6;
@@ -47,7 +49,7 @@ double SoundRenderer::remainingConnectionTime() {
 void SoundRenderer::start(double rate, Microseconds end) {
     _stream.stop();
     _stream.wakeServer();
-    _rate = rate;
+    _rate = rate >= slowestRate && rate <= fastestRate ? rate : 0;
     _end = end;
 }
 
@@ -57,7 +59,7 @@ void SoundRenderer::stop() {
 }
 
 std::optional<double> SoundRenderer::feed(Microseconds playhead) {
-    if (_rate <= 0)
+    if (_rate == 0)
         return std::nullopt;
     const SoundStream::State state = _stream.poll();
     if (state == SoundStream::State::Stopped)

@@ -19,7 +19,8 @@ public:
     /// Seconds that a start should still wait for the server, so that the first sound is not missed.
     double remainingConnectionTime();
 
-    /// Sound begins at the playhead of the next `feed`, and is silent from `end` on.
+    /// Sound begins at the playhead of the next `feed`, and is silent from `end` on. Backward, and at extreme rates,
+    /// there is none.
     void start(double rate, Microseconds end);
     void stop();
 

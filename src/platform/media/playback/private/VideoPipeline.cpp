@@ -7,8 +7,10 @@ namespace {
 using Heading = VideoPipeline::Heading;
 
 constexpr std::size_t picturesAheadOfPlayback = 3;
-/// Heading backward, a pass starts when less than this is in store, and collects up to `backwardStretch` more.
+/// Heading backward, a pass starts when less than this is in store.
 constexpr Microseconds backwardReserve = 550'000;
+/// What it collects. Fresh memory for pictures is slow to get, so with the next step waiting it takes only a few.
+constexpr Microseconds firstBackwardStretch = 150'000;
 constexpr Microseconds backwardStretch = oneSecond;
 /// While stepping, what is kept on the side that the playhead comes from.
 constexpr std::size_t picturesPassed = 8;
@@ -137,6 +139,7 @@ bool VideoPipeline::planForward() {
     if (isPlaying && std::exchange(_hasGrown, false)) {
         _store.keepAfter(time, picturesAheadOfPlayback, bytesPassed);
         _decoder = Decoder();
+        _hasGoneBackward = false;
         _pass.reset();
     }
 
@@ -172,7 +175,8 @@ bool VideoPipeline::planBackward() {
         return false;
     }
     beginPass(Pass::Direction::Backward, anchor);
-    _pass->collectsFrom = std::min(anchor, _aim->time) - backwardStretch;
+    const bool isFirst = !std::exchange(_hasGoneBackward, true);
+    _pass->collectsFrom = std::min(anchor, _aim->time) - (isFirst ? firstBackwardStretch : backwardStretch);
     return true;
 }
 

@@ -97,6 +97,7 @@ private:
     Decoder _decoder;
     /// The decoder's pool has grown to hold kept pictures. Only closing the decoder gives that memory back.
     bool _hasGrown = false;
+    bool _hasGoneBackward = false;
 
     mutable std::mutex _mutex; // guards everything below
     std::optional<Aim> _aim;
