@@ -159,7 +159,7 @@ void PlaybackSession::describeBuffer() {
     _report.loadedTimeRanges.clear();
     if (const Microseconds start = std::max<Microseconds>(_progress.start, 0); until > start)
         _report.loadedTimeRanges.push_back(makeRange(start, until));
-    _report.isPlaybackBufferEmpty = !hasDataFor(leastData);
+    _report.isPlaybackBufferEmpty = _state != State::Playing && !hasDataFor(leastData);
     _report.isPlaybackLikelyToKeepUp = hasDataFor(dataToKeepUp);
     _report.isStalled = _state != State::Playing && _state != State::Ended && !hasDataToStart();
 }
