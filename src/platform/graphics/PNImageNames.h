@@ -13,6 +13,7 @@ inline constexpr std::string_view PNImageNameEnterFullScreenTemplate = "PNImageN
 inline constexpr std::string_view PNImageNameExitFullScreenTemplate = "PNImageNameExitFullScreenTemplate";
 inline constexpr std::string_view PNImageNameKeyrailAudioInputMuteTemplate = "PNImageNameKeyrailAudioInputMuteTemplate";
 inline constexpr std::string_view PNImageNameKeyrailAudioInputTemplate = "PNImageNameKeyrailAudioInputTemplate";
+inline constexpr std::string_view PNImageNameKeyrailCloseTemplate = "PNImageNameKeyrailCloseTemplate";
 inline constexpr std::string_view PNImageNameKeyrailPauseTemplate = "PNImageNameKeyrailPauseTemplate";
 inline constexpr std::string_view PNImageNameKeyrailPlayTemplate = "PNImageNameKeyrailPlayTemplate";
 inline constexpr std::string_view PNImageNameKeyrailSkipAheadTemplate = "PNImageNameKeyrailSkipAheadTemplate";

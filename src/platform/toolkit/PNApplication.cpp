@@ -33,6 +33,7 @@ PNApplication& PNApplication::shared() {
 void PNApplication::declareKeys(PNKeys<Self>& keys) {
     keys.add("accessibilityEnhancedUserInterface", &Self::isAccessibilityEnhancedUserInterfaceEnabled,
              &Self::setAccessibilityEnhancedUserInterfaceEnabled);
+    keys.add("keyWindow", &Self::keyWindow);
     keys.action("stop:", &Self::stop);
 }
 
@@ -197,6 +198,7 @@ void PNApplication::windowDidHide(PNWindow& window) {
 void PNApplication::setKeyWindow(PNWindow* window) {
     if (window == _keyWindow)
         return;
+    auto change = changing("keyWindow");
     PNNotificationCenter& center = PNNotificationCenter::defaultCenter();
     const auto next = PNRetain(window);
     if (next && !_active)

@@ -58,6 +58,7 @@ public:
 
     /// The visible ones, in the order in which they were shown.
     std::vector<std::shared_ptr<PNWindow>> windows() const;
+    /// Key "keyWindow".
     PNWindow* keyWindow() const { return _keyWindow; }
     /// The last key window that is no child or sheet, for as long as it is visible.
     PNWindow* mainWindow() const { return _mainWindow; }

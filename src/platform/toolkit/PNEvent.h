@@ -163,6 +163,8 @@ struct PNEvent {
     double pressure = 0;
     /// Of a pressure event: 0 released, 1 pressed, 2 pressed deeply. Only a stylus sends pressure events.
     int stage = 0;
+    /// It is a finger that acts as the mouse.
+    bool isFromTouch = false;
 
     // Keys
     /// What the key types with Shift alone taken into account.

@@ -1,5 +1,7 @@
 #include "platform/toolkit/PNResponder.h"
 
+#include "platform/toolkit/strip/PNKeyrail.h"
+
 PNResponder* PNResponder::nextResponder() const {
     return _nextResponder.lock().get();
 }
@@ -152,4 +154,21 @@ void PNResponder::touchesEndedWithEvent(const PNEvent& event) {
 
 void PNResponder::touchesCancelledWithEvent(const PNEvent& event) {
     forwardToNextResponder(&PNResponder::touchesCancelledWithEvent, event);
+}
+
+// The control strip
+
+void PNResponder::declareKeys(PNKeys<Self>& keys) {
+    keys.add(
+        "keyrail", [](Self& responder) { return responder.keyrail(); }, &Self::setKeyrail);
+}
+
+std::shared_ptr<PNKeyrail> PNResponder::keyrail() {
+    if (!_keyrail)
+        _keyrail = makeKeyrail();
+    return _keyrail;
+}
+
+void PNResponder::setKeyrail(std::shared_ptr<PNKeyrail> keyrail) {
+    assign("keyrail", _keyrail, std::move(keyrail));
 }

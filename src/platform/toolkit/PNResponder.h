@@ -4,6 +4,7 @@
 #include "platform/toolkit/PNEvent.h"
 
 class PNCoder;
+class PNKeyrail;
 
 /// Something that takes events and actions, and passes those it does not want to the next responder.
 ///
@@ -72,6 +73,14 @@ public:
     /// The first object from here up the chain that answers the action, supplemental targets included.
     std::shared_ptr<PNObject> targetInChainForAction(std::string_view action, PNObject* sender);
 
+    // The control strip. See `PNKeyrailWindow`.
+
+    /// The bar that the strip shows while the focus is here or below, or null. Key "keyrail".
+    virtual std::shared_ptr<PNKeyrail> keyrail();
+    void setKeyrail(std::shared_ptr<PNKeyrail> keyrail);
+    /// Asked by `keyrail` for as long as there is none.
+    virtual std::shared_ptr<PNKeyrail> makeKeyrail() { return nullptr; }
+
     // State that outlasts the process. See `PNWindow::setRestorationName`.
 
     /// Key paths whose values are saved and restored without further code, as far as they are numbers or strings.
@@ -82,5 +91,8 @@ public:
     virtual void invalidateRestorableState() {}
 
 private:
+    static void declareKeys(PNKeys<Self>& keys);
+
     std::weak_ptr<PNResponder> _nextResponder;
+    std::shared_ptr<PNKeyrail> _keyrail;
 };

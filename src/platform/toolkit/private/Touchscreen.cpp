@@ -58,6 +58,7 @@ void Touchscreen::actAsMouse(PNEvent event, const PNTouch& touch) {
     if (touch.identity != _mouseFinger || touch.phase == PNTouchPhase::Stationary)
         return;
     event.touches.clear();
+    event.isFromTouch = true;
     event.clickCount = 1;
     event.locationInWindow = touch.locationInWindow;
     event.pressure = PNHasAny(touch.phase, PNTouchPhase::Touching) ? 1 : 0;
