@@ -2,6 +2,7 @@
 
 #include "support/runtime/PrivateServers.h"
 #include "support/runtime/TestClock.h"
+#include "support/toolkit/MenuRows.h"
 #include "support/runtime/TestEnvironment.h"
 
 #include <QGuiApplication>
@@ -108,4 +109,44 @@ PNColor TestDesktop::colorAt(Spot spot) {
 void TestDesktop::savePNG(const std::string& path) {
     const PNData data = screenshot()->pngData();
     writeFile(path, std::string(data.begin(), data.end()));
+}
+
+// The menu's loop holds up the caller, so the second click comes from a timer.
+bool TestDesktop::chooseFromMenu(Spot opener, std::string_view title) {
+    // A release that follows the opening too closely counts as the end of the first click.
+    constexpr int ticksBeforeChoosing = 10;
+    int ticksWhileOpen = 0;
+    const auto choose = [&] {
+        const PNView* row = PNMenu::openMenu() ? menuRow(*PNMenu::openMenu(), title) : nullptr;
+        if (!row || ++ticksWhileOpen != ticksBeforeChoosing)
+            return;
+        auto arguments = moveArguments(*row);
+        arguments.insert(arguments.end(), {"click", "1"});
+        startXdotool(arguments);
+    };
+    const auto giveUp = [] {
+        if (PNMenu* menu = PNMenu::openMenu())
+            menu->cancelTrackingWithoutAnimation();
+    };
+    const auto chooser = PNTimer::every(0.05, choose, PNRunLoopMode::Common);
+    const auto watchdog = PNTimer::after(20, giveUp, PNRunLoopMode::Common);
+    click(opener);
+    return waitUntil([&] { return ticksWhileOpen > 0 && !PNMenu::openMenu(); }) && watchdog.isValid();
+}
+
+bool TestDesktop::whileHolding(Spot spot, const std::vector<std::function<bool()>>& steps) {
+    moveMouse(spot);
+    runProgramBlocking({"xdotool", "mousedown", "1"});
+    std::size_t done = 0;
+    const auto watchdog = PNTimer::after(30, [] {}, PNRunLoopMode::Common);
+    PNTimer stepper;
+    const auto takeStep = [&] {
+        done += steps[done]() ? 1 : 0;
+        if (done == steps.size() || !watchdog.isValid()) {
+            stepper.invalidate();
+            runProgramBlocking({"xdotool", "mouseup", "1"});
+        }
+    };
+    stepper = PNTimer::every(0.05, takeStep, PNRunLoopMode::Common);
+    return waitUntil([&] { return !stepper.isValid(); }, 60) && done == steps.size();
 }

@@ -25,6 +25,11 @@ public:
     /// Buttons count from 1, the left one; 4 and 5 turn the wheel up and down.
     void click(Spot spot, int button = 1);
     void drag(Spot from, Spot to);
+    /// Presses the button and calls each step again and again until it answers true, also while a nested loop follows
+    /// the pointer; then releases. False when the time runs out.
+    [[nodiscard]] bool whileHolding(Spot spot, const std::vector<std::function<bool()>>& steps);
+    /// Clicks on something that opens a menu, and then on the item of that title. False when there was none.
+    [[nodiscard]] bool chooseFromMenu(Spot opener, std::string_view title);
     /// By X's names: "space", "Right", "ctrl+Left".
     void pressKey(const std::string& key);
 

@@ -95,6 +95,7 @@ protected:
     virtual bool startTracking(const PNEvent&) { return false; }
     virtual void continueTracking(const PNEvent&) {}
     virtual void stopTracking(const PNEvent*) {}
+    void endTracking(const PNEvent* event);
     bool isTracking() const { return _isTracking; }
     /// Whether dragging from this control moves a scroll view around it, and breaks off the press.
     virtual bool yieldsToScrolling() const { return true; }
@@ -109,7 +110,6 @@ private:
     class FocusRingLayer;
 
     static void declareKeys(PNKeys<Self>& keys);
-    void endTracking(const PNEvent* event);
     PNScrollView* scrollViewToDrag() const;
     bool showsFocusRing() const;
 

@@ -1,6 +1,8 @@
 #include "platform/toolkit/controls/PNSlider.h"
 
 #include "platform/runtime/PNNumbers.h"
+#include "platform/toolkit/PNApplication.h"
+#include "platform/toolkit/PNWindow.h"
 
 namespace {
 
@@ -91,6 +93,23 @@ double PNSlider::valueForKnobCenter(double position) const {
         return PNNaN;
     const double fraction = PNClamp((position - along(bounds().origin) - knobLength / 2) / travel, 0, 1);
     return std::lerp(_minValue, _maxValue, isMirrored() ? 1 - fraction : fraction);
+}
+
+void PNSlider::mouseDown(const PNEvent& event) {
+    const auto self = PNRetain(this);
+    Base::mouseDown(event);
+    const auto isOver = [this] { return !isTracking() || !window() || !window()->isVisible(); };
+    while (!isOver()) {
+        const auto next =
+            PNApplication::shared().nextEventUnless(PNEventMask::LeftMouseDragged | PNEventMask::LeftMouseUp, isOver);
+        if (!next)
+            break;
+        if (next->type == PNEventType::LeftMouseUp)
+            mouseUp(*next);
+        else
+            mouseDragged(*next);
+    }
+    endTracking(nullptr);
 }
 
 bool PNSlider::startTracking(const PNEvent& event) {

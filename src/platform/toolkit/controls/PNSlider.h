@@ -34,6 +34,8 @@ public:
     /// Whether the minimum is on the right.
     bool isMirrored() const;
 
+    /// Follows the pointer in the tracking mode until the button is released.
+    void mouseDown(const PNEvent& event) override;
     void keyDown(const PNEvent& event) override;
     void keyUp(const PNEvent& event) override;
 

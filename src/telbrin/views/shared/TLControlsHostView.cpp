@@ -44,10 +44,9 @@ void TLControlsHostView::giveFocusBack(PNView* view) {
 
 void TLControlsHostView::didShowControls(TLControlsViewController* controls) {
     giveFocusBack();
-    if (!PNApplication::shared().isFullKeyboardAccessEnabled())
-        return;
-    if (window())
+    if (window() && PNApplication::shared().isFullKeyboardAccessEnabled())
         window()->recalculateKeyViewLoop();
+    // Also without full keyboard access, since the first press of Tab turns that on.
     if (controls)
         controls->setupNextKeyView();
 }

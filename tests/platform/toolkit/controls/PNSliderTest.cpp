@@ -56,10 +56,12 @@ TEST_F(SliderTest, FollowsItsDirectionAndItsCellsKnob) {
 }
 
 TEST_F(SliderTest, AModelThatRunsOnDoesNotPullTheKnobFromUnderThePointer) {
-    window.mouseDown(slider);
-    model->setNumber(60);
-    EXPECT_EQ(slider->doubleValue(), 50);
-    window.mouseUp();
+    const auto runOn = [&] {
+        EXPECT_EQ(PNRunLoop::main().currentMode(), PNRunLoopMode::EventTracking);
+        model->setNumber(60);
+        EXPECT_EQ(slider->doubleValue(), 50);
+    };
+    window.script({[&] { window.mouseDown(slider); }, runOn, [&] { window.mouseUp(); }});
     EXPECT_EQ(slider->doubleValue(), 60);
     EXPECT_EQ(model->actionCount, 1);
 }

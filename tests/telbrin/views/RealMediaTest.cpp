@@ -1,0 +1,87 @@
+#include "platform/graphics/DWImage.h"
+#include "support/media/MediaFixtures.h"
+#include "support/runtime/PrivateServers.h"
+#include "support/runtime/TestClock.h"
+#include "support/toolkit/TestWindow.h"
+#include "telbrin/playback/TLPlayerController.h"
+#include "telbrin/views/player/TLPlayerView.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class StretchingPlayerView final : public TLPlayerView {
+    PN_OBJECT(StretchingPlayerView, TLPlayerView);
+
+public:
+    bool wantsPlayerLayerLayout() const override { return true; }
+};
+
+TEST(PlayerViewOnRealMedia, ThePanoramicStretchKeepsTheMiddleAndWidensTheSides) {
+    // A white bar over the middle tenth of a square picture.
+    const std::string path = customFixture("bar.mp4", {"-f", "lavfi", "-i", "color=black:s=200x200:d=1", "-vf",
+                                                       "drawbox=x=90:w=20:h=200:c=white:t=fill", "-pix_fmt", "yuv420p"});
+    const auto view = PNMake<StretchingPlayerView>();
+    view->setControlsStyle(TLPlayerViewControlsStyle::None);
+    view->setPlayer(PNMake<TLPlayer>(PNURL::fileURL(path)));
+    TestWindow window(view, {400, 200});
+    ASSERT_TRUE(waitUntil([&] { return view->isReadyForDisplay(); }));
+
+    const auto barWidth = [&](TLPlayerLayerLayoutMode mode) {
+        view->setPlayerLayerLayoutMode(mode);
+        window.update();
+        const auto picture = window.snapshot();
+        int width = 0;
+        for (int x = 0; x < picture->width(); ++x)
+            width += picture->colorAt(x, 100).green() > 0.5 ? 1 : 0;
+        return width;
+    };
+    EXPECT_NEAR(barWidth(TLPlayerLayerLayoutMode::FillBounds), 40, 2);
+    EXPECT_NEAR(barWidth(TLPlayerLayerLayoutMode::PanoramicStretch), 20, 2);
+}
+
+struct Resources {
+    static Resources now() {
+        const auto count = [](const char* directory) {
+            return std::distance(std::filesystem::directory_iterator(directory), {});
+        };
+        return {PNObject::liveCount(), count("/proc/self/task"), count("/proc/self/fd")};
+    }
+
+    bool isWithin(const Resources& other) const {
+        return objects <= other.objects && threads <= other.threads && descriptors <= other.descriptors;
+    }
+
+    std::size_t objects;
+    std::ptrdiff_t threads;
+    std::ptrdiff_t descriptors;
+};
+
+TEST(PlayerViewOnRealMedia, TwoHundredViewsLeaveNothingBehind) {
+    const PrivateSoundServer soundServer;
+    const PNURL url = fixtureURL(Fixture::Feature);
+    const auto playOne = [&](int number) {
+        const auto view = PNMake<TLPlayerView>();
+        view->setControlsStyle(TLPlayerViewControlsStyle(1 + number % 3));
+        view->setPlayer(PNMake<TLPlayer>(url));
+        const TestWindow window(view, {480, 270});
+        view->playerController()->play();
+        return waitUntil([&] { return view->isReadyForDisplay() && view->player()->rate() == 1; });
+    };
+
+    // What the process makes once and keeps.
+    for (int number = 0; number < 3; ++number)
+        ASSERT_TRUE(playOne(number));
+    runFor(2);
+    const Resources before = Resources::now();
+
+    for (int number = 0; number < 200; ++number)
+        ASSERT_TRUE(playOne(number));
+    EXPECT_TRUE(waitUntil([&] { return Resources::now().isWithin(before); }))
+        << Resources::now().objects - before.objects << " objects, " << Resources::now().threads - before.threads
+        << " threads, " << Resources::now().descriptors - before.descriptors << " descriptors";
+}
+
+} // namespace
