@@ -44,15 +44,15 @@ protected:
     int shownFrame() {
         const auto screen = desktop.screenshot();
         const DWRect video = view->convertRectToScreen(view->videoBounds());
-        const DWPixelRect area{int(video.minX()), screen->height() - int(video.maxY()), int(video.width()), int(video.height())};
+        const DWPixelRect area{int(video.minX()), screen->height() - int(video.maxY()), int(video.width()),
+                               int(video.height())};
         if (video.isEmpty() || !screen->pixels().bounds().rect().contains(area.rect()))
             return -1;
-        return frameNumber(screen->pixels().address(area.x, area.y), screen->pixels().bytesPerRow, area.width, area.height);
+        return frameNumber(screen->pixels().address(area.x, area.y), screen->pixels().bytesPerRow, area.width,
+                           area.height);
     }
 
-    void resizeWindow(int width) {
-        desktop.xdotool({"getactivewindow", "windowsize", std::to_string(width), "360"});
-    }
+    void resizeWindow(int width) { desktop.xdotool({"getactivewindow", "windowsize", std::to_string(width), "360"}); }
 
     PrivateSoundServer soundServer;
     TestDesktop desktop;
@@ -107,11 +107,13 @@ TEST_F(PlayerViewOnDesktop, PicksAChapterSoundSubtitlesAndTheVolume) {
     EXPECT_TRUE(waitUntil([&] { return std::fabs(speakers.frequency() - 880) < 20; }));
 
     ASSERT_TRUE(desktop.chooseFromMenu(control("show media selection menu"), "Off"));
-    EXPECT_TRUE(waitUntil([&] { return controller().currentLegibleMediaSelectionOption() == TLMediaSelectionOffOption(); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return controller().currentLegibleMediaSelectionOption() == TLMediaSelectionOffOption(); }));
 
     const auto button = std::dynamic_pointer_cast<TLVolumeButton>(control("mute/unmute"));
     desktop.moveMouse(button);
-    ASSERT_TRUE(waitUntil([&] { return button->volumeSlider() && button->volumeSlider()->window()->paintedPixelCount() > 0; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return button->volumeSlider() && button->volumeSlider()->window()->paintedPixelCount() > 0; }));
     desktop.click(button->volumeSlider());
     EXPECT_TRUE(waitUntil([&] { return std::fabs(speakers.peak() - 0.25) < 0.05; })) << speakers.peak();
     desktop.moveMouse(view);
@@ -129,7 +131,8 @@ TEST_F(PlayerViewOnDesktop, TheFloatingPanelMovesAndAdaptsToTheWindow) {
     resizeWindow(280);
     EXPECT_TRUE(waitUntil([&] { return !shownView(*view, "toggle full screen") && shownView(*view, "rewind"); }));
     resizeWindow(640);
-    EXPECT_TRUE(waitUntil([&] { return shownView(*view, "toggle full screen") && shownView(*view, "show chapter menu"); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return shownView(*view, "toggle full screen") && shownView(*view, "show chapter menu"); }));
 }
 
 TEST_F(PlayerViewOnDesktop, EntersAndLeavesFullScreen) {
@@ -184,7 +187,8 @@ TEST(ExamplePlayer, ReportsTheOutcomeInItsExitStatus) {
 
     TestDesktop desktop;
     ChildProcess running({player, "--play", movie});
-    const std::string id = desktop.xdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(running.id())});
+    const std::string id =
+        desktop.xdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(running.id())});
     desktop.xdotool({"windowactivate", "--sync", id.substr(0, id.find('\n')), "key", "alt+F4"});
     EXPECT_EQ(running.waitForExit(), 0);
 }

@@ -2,8 +2,8 @@
 
 #include "support/runtime/PrivateServers.h"
 #include "support/runtime/TestClock.h"
-#include "support/toolkit/MenuRows.h"
 #include "support/runtime/TestEnvironment.h"
+#include "support/toolkit/MenuRows.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -138,7 +138,8 @@ bool TestDesktop::whileHolding(Spot spot, const std::vector<std::function<bool()
     moveMouse(spot);
     runProgramBlocking({"xdotool", "mousedown", "1"});
     std::size_t done = 0;
-    const auto watchdog = PNTimer::after(30, [] {}, PNRunLoopMode::Common);
+    const auto watchdog = PNTimer::after(
+        30, [] {}, PNRunLoopMode::Common);
     PNTimer stepper;
     const auto takeStep = [&] {
         done += steps[done]() ? 1 : 0;

@@ -100,8 +100,8 @@ TEST_F(PlaybackControls, ScanButtonsLatchOnAClickAndReturnAfterAHold) {
 TEST_F(PlaybackControls, MenusPickChaptersSoundAndSubtitles) {
     load(featureFilm());
     const auto choose = [&](const char* button, const char* title) {
-        window.script({[&] { window.click(control(button)); },
-                       [&] { window.click(*menuRow(*PNMenu::openMenu(), title)); }});
+        window.script(
+            {[&] { window.click(control(button)); }, [&] { window.click(*menuRow(*PNMenu::openMenu(), title)); }});
         finishAnimations();
     };
 
@@ -201,7 +201,8 @@ TEST_F(PlaybackControls, FloatingButtonsLeaveAsTheWindowNarrowsAndReturn) {
             const DWRect frame = button->convertRectToView(button->bounds(), panel().get());
             EXPECT_TRUE(panel()->bounds().contains(frame)) << button->accessibilityLabel() << " at " << width;
             for (const auto& other : shown)
-                EXPECT_TRUE(other == button || !frame.intersects(other->convertRectToView(other->bounds(), panel().get())))
+                EXPECT_TRUE(other == button ||
+                            !frame.intersects(other->convertRectToView(other->bounds(), panel().get())))
                     << button->accessibilityLabel() << " at " << width;
         }
         return shownButtons();
@@ -232,7 +233,8 @@ public:
 TEST_F(PlaybackControls, TheSlowMotionSliderEditsTheHostsRange) {
     const auto host = std::make_shared<SlowMotionHost>();
     view->setSlowMotionDelegate(host);
-    view->setSlowMotionTimeRange(TLNormalizedSlowMotionTimeRangeFromAssetSlowMotionTimeRange({{12, 1}, {18, 1}}, {60, 1}));
+    view->setSlowMotionTimeRange(
+        TLNormalizedSlowMotionTimeRangeFromAssetSlowMotionTimeRange({{12, 1}, {18, 1}}, {60, 1}));
     setStyle(Style::Floating);
     EXPECT_EQ(panel()->frame().height(), 99);
     EXPECT_EQ(control<TLScrubber>("timeline").maxValue(), 30);
@@ -262,7 +264,8 @@ TEST_F(PlaybackControls, TabGoesRoundTheFloatingPanelAndSpaceWorksEitherWay) {
         window.pressKey(PNTabCharacter);
         order.push_back(dynamic_cast<PNView&>(*window->firstResponder()).accessibilityLabel());
     }
-    EXPECT_THAT(order, ElementsAre("fast forward", "timeline", "mute", "volume", "full volume", "rewind", "play/pause"));
+    EXPECT_THAT(order,
+                ElementsAre("fast forward", "timeline", "mute", "volume", "full volume", "rewind", "play/pause"));
     window.pressKey(' ');
     EXPECT_FALSE(controller().isPlaying());
     window.click(*view);

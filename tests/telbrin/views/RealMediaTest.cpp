@@ -21,8 +21,9 @@ public:
 
 TEST(PlayerViewOnRealMedia, ThePanoramicStretchKeepsTheMiddleAndWidensTheSides) {
     // A white bar over the middle tenth of a square picture.
-    const std::string path = customFixture("bar.mp4", {"-f", "lavfi", "-i", "color=black:s=200x200:d=1", "-vf",
-                                                       "drawbox=x=90:w=20:h=200:c=white:t=fill", "-pix_fmt", "yuv420p"});
+    const std::string path =
+        customFixture("bar.mp4", {"-f", "lavfi", "-i", "color=black:s=200x200:d=1", "-vf",
+                                  "drawbox=x=90:w=20:h=200:c=white:t=fill", "-pix_fmt", "yuv420p"});
     const auto view = PNMake<StretchingPlayerView>();
     view->setControlsStyle(TLPlayerViewControlsStyle::None);
     view->setPlayer(PNMake<TLPlayer>(PNURL::fileURL(path)));

@@ -201,8 +201,9 @@ TEST_F(PlayerView, PlacesThePictureByItsLayoutMode) {
     custom->setPlayer(PNMake<ScriptedPlayer>(MediaScript{.size = {800, 400}}));
 
     const std::pair<TLPlayerLayerLayoutMode, DWRect> cases[] = {
-        {NaturalSize, {100, 300, 800, 400}}, {AspectFit, {0, 250, 1000, 500}},       {AspectFill, {-500, 0, 2000, 1000}},
-        {FillBounds, {0, 0, 1000, 1000}},    {PanoramicStretch, {0, 0, 1000, 1000}}, {FixedSize, {340, 380, 320, 240}},
+        {NaturalSize, {100, 300, 800, 400}},    {AspectFit, {0, 250, 1000, 500}},
+        {AspectFill, {-500, 0, 2000, 1000}},    {FillBounds, {0, 0, 1000, 1000}},
+        {PanoramicStretch, {0, 0, 1000, 1000}}, {FixedSize, {340, 380, 320, 240}},
         {TLPlayerLayerLayoutMode(7), {}},
     };
     for (const auto& [mode, frame] : cases) {

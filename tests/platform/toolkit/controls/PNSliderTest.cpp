@@ -1,4 +1,5 @@
 #include "platform/toolkit/controls/PNSlider.h"
+#include "platform/runtime/PNRunLoop.h"
 #include "platform/toolkit/controls/ControlTest.h"
 
 namespace {
