@@ -2,6 +2,8 @@
 
 #include "platform/runtime/PNObject.h"
 
+#include <cmath>
+
 class PNImage;
 
 /// A small picture of a movie, and the time in seconds that it shows. Immutable; any thread.
@@ -28,3 +30,9 @@ enum class TLThumbnailRequestType : std::int64_t { Scrubber = 0, NowPlaying = 1 
 /// Gets thumbnails as they come, on the main queue. `finished` comes without any and means that the request gave up,
 /// on all of its times or on one; a request that succeeds ends without such a call.
 using TLThumbnailHandler = std::function<void(const TLThumbnails& thumbnails, bool finished)>;
+
+/// How far each of `count` thumbnails spread evenly over `duration` may be from its time: just under half the way to
+/// its neighbour. Zero for a duration that is very short or not finite.
+inline double TLThumbnailGenerationTolerance(std::int64_t count, double duration) {
+    return count > 0 && std::isfinite(duration) && duration >= 0.5 ? duration / static_cast<double>(count) / 2.01 : 0;
+}
