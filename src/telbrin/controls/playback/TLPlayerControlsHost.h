@@ -8,6 +8,7 @@
 
 class PNMenu;
 class TLPlayerController;
+class TLPlayerLayer;
 
 /// How a host maps times while a part of its content plays in slow motion. A *normalized* time runs from 0 to 1
 /// second over the whole content. An answer that is absent means that the host does not map that way.
@@ -46,6 +47,10 @@ public:
     /// In normalized time; invalid when nothing plays slowly.
     virtual KNTimeRange slowMotionTimeRange() const { return KNTimeRange::invalid(); }
     virtual void setSlowMotionTimeRange(const KNTimeRange&) {}
+
+    virtual bool showsAlternateMediaTrackPreview() const { return false; }
+    virtual std::shared_ptr<TLPlayerLayer> trimThumbnailPlayerLayer() const { return nullptr; }
+    virtual void setPrefersReducedUserInterface(bool) {}
 
     virtual void showControlsForAuxiliaryControl() {}
     virtual void hideControlsForAuxiliaryControl() {}

@@ -2,20 +2,8 @@
 
 #include "platform/runtime/PNNumbers.h"
 #include "telbrin/controls/playback/TLPlayerControlsViewController.h"
+#include "telbrin/controls/trim/TLTrimControlsViewControllerDelegate.h"
 #include "telbrin/trim/TLTrimViewTypes.h"
-
-class TLTrimControlsViewController;
-
-class TLTrimControlsViewControllerDelegate {
-public:
-    /// The playback controller's `minTime` and `maxTime` hold the selection.
-    virtual void trimControlsViewControllerDidTrim(TLTrimControlsViewController&) {}
-    /// They are what they were before.
-    virtual void trimControlsViewControllerDidCancel(TLTrimControlsViewController&) {}
-
-protected:
-    ~TLTrimControlsViewControllerDelegate() = default;
-};
 
 /// The base of the control sets that stand in for the playback controls during a trim. Unless overridden it is a bar:
 /// a play button, the trim view, and the Trim button above Cancel.

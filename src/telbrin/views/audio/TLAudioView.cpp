@@ -4,6 +4,7 @@
 #include "platform/toolkit/controls/PNMenu.h"
 #include "platform/toolkit/layout/PNVisualFormat.h"
 #include "telbrin/controls/playback/TLAudioPlaybackControlsViewController.h"
+#include "telbrin/controls/trim/TLAudioTrimControlsViewController.h"
 #include "telbrin/utilities/TLLogging.h"
 #include "telbrin/utilities/TLViewAdditions.h"
 
@@ -45,6 +46,17 @@ void TLAudioView::attachControlSets(const std::shared_ptr<TLPlayerControlsHost>&
 
 std::shared_ptr<TLControlsViewController> TLAudioView::currentControlsViewController() const {
     return _controls;
+}
+
+std::shared_ptr<TLTrimControlsViewController> TLAudioView::makeTrimControlsViewController() const {
+    return PNMake<TLAudioTrimControlsViewController>();
+}
+
+void TLAudioView::trimmingDidChange() {
+    if (isTrimming())
+        replaceCurrentControlsViewController(trimControlsViewController());
+    else
+        replaceCurrentControlsViewController(PNMake<TLAudioPlaybackControlsViewController>());
 }
 
 void TLAudioView::replaceCurrentControlsViewController(std::shared_ptr<TLPlayerControlsViewController> controls) {

@@ -31,6 +31,8 @@ protected:
     void setUp() override;
     void attachControlSets(const std::shared_ptr<TLPlayerControlsHost>& host) override;
     std::shared_ptr<TLControlsViewController> currentControlsViewController() const override;
+    std::shared_ptr<TLTrimControlsViewController> makeTrimControlsViewController() const override;
+    void trimmingDidChange() override;
 
 private:
     static void declareKeys(PNKeys<Self>& keys);

@@ -24,6 +24,7 @@ void TLPlayerView::declareKeys(PNKeys<Self>& keys) {
     declareVisibilityKeys(keys);
     declareLayoutKeys(keys);
     declareFullScreenKeys(keys);
+    declareTrimmingKeys(keys);
 }
 
 TLPlayerView::TLPlayerView(const DWRect& frame) : TLPlaybackView(frame) {
@@ -31,8 +32,7 @@ TLPlayerView::TLPlayerView(const DWRect& frame) : TLPlaybackView(frame) {
 }
 
 TLPlayerView::~TLPlayerView() {
-    if (_playerLayer)
-        _playerLayer->setPlayer(nullptr);
+    setPlayerOfLayers(nullptr);
     TLAuditedLogProem(this);
 }
 
@@ -55,8 +55,13 @@ void TLPlayerView::setPlayer(std::shared_ptr<TLPlayer> player) {
 
 void TLPlayerView::playerControllerDidChange() {
     Base::playerControllerDidChange();
-    if (_playerLayer)
-        _playerLayer->setPlayer(player());
+    setPlayerOfLayers(player());
+}
+
+void TLPlayerView::setPlayerOfLayers(const std::shared_ptr<TLPlayer>& player) {
+    for (const auto& layer : {_playerLayer, _trimThumbnailPlayerLayer})
+        if (layer)
+            layer->setPlayer(player);
 }
 
 std::string TLPlayerView::videoGravity() const {
@@ -94,6 +99,7 @@ void TLPlayerView::setUpPlayerLayer() {
     const auto playerLayer = PNMake<TLPlayerLayer>(player());
     playerLayer->setVideoGravity(wantsPlayerLayerLayout() ? TLLayerVideoGravityResize : _videoGravity);
     assign("playerLayer", _playerLayer, playerLayer);
+    assign("trimThumbnailPlayerLayer", _trimThumbnailPlayerLayer, PNMake<TLPlayerLayer>(player()));
 
     const auto rootLayer = PNMake<LMLayer>();
     rootLayer->setBackgroundColor(PNColor::blackColor());

@@ -139,7 +139,7 @@ public:
     /// Whether the host had better take its own overlays off the picture.
     bool prefersUnobscuredContent() const { return !showsControlsPane() || prefersReducedUserInterface(); }
     bool prefersReducedUserInterface() const { return _visibility.prefersReducedUserInterface; }
-    void setPrefersReducedUserInterface(bool prefers);
+    void setPrefersReducedUserInterface(bool prefers) override;
 
     void showControlsForAuxiliaryControl() override { _visibility.decision->showControlsIfNeeded(); }
     void hideControlsForAuxiliaryControl() override { _visibility.decision->hideControlsForAuxiliaryControl(); }
@@ -171,6 +171,14 @@ public:
     void enterFullScreen();
     void exitFullScreen();
 
+    // Trimming
+
+    /// Whether the trim controls show the waveform of content that also has video.
+    bool showsAlternateMediaTrackPreview() const override { return _showsAlternateMediaTrackPreview; }
+    void setShowsAlternateMediaTrackPreview(bool shows);
+    /// A second layer on the player, which the trim controls put among their thumbnails.
+    std::shared_ptr<TLPlayerLayer> trimThumbnailPlayerLayer() const override { return _trimThumbnailPlayerLayer; }
+
     // SlowMotion
 
     /// In normalized time. While it is valid, the floating controls show it in a slider, where the user can change it.
@@ -184,6 +192,9 @@ protected:
     void attachControlSets(const std::shared_ptr<TLPlayerControlsHost>& host) override;
     void playerControllerDidChange() override;
     std::shared_ptr<TLControlsViewController> currentControlsViewController() const override;
+    bool controlsAllowTrimming() const override;
+    std::shared_ptr<TLTrimControlsViewController> makeTrimControlsViewController() const override;
+    void trimmingDidChange() override;
     void handleEvent(EventMethod method, const PNEvent& event) override;
     void viewDidMoveToWindow() override;
 
@@ -196,8 +207,10 @@ private:
     static void declareVisibilityKeys(PNKeys<Self>& keys);
     static void declareLayoutKeys(PNKeys<Self>& keys);
     static void declareFullScreenKeys(PNKeys<Self>& keys);
+    static void declareTrimmingKeys(PNKeys<Self>& keys);
 
     void setUpPlayerLayer();
+    void setPlayerOfLayers(const std::shared_ptr<TLPlayer>& player);
     void pauseDuringSheets();
     /// Listens to what this view's controller posts, whichever controller that is.
     void observeControllerNotification(std::string_view name, std::function<void(const PNDictionary&)> handler);
@@ -233,11 +246,13 @@ private:
                                                                       const KNTime& time) override;
 
     std::shared_ptr<TLPlayerLayer> _playerLayer;
+    std::shared_ptr<TLPlayerLayer> _trimThumbnailPlayerLayer;
     /// Until there is a player layer.
     std::string _videoGravity{TLLayerVideoGravityResizeAspect};
     std::shared_ptr<PNView> _contentOverlayView;
     bool _playerShouldAutoplay = false;
     bool _didPausePlaybackForSheet = false;
+    bool _showsAlternateMediaTrackPreview = false;
 
     struct {
         TLPlayerViewControlsStyle style = TLPlayerViewControlsStyle::Inline;

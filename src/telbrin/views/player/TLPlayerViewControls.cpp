@@ -3,6 +3,7 @@
 #include "telbrin/controls/playback/TLFloatingPlaybackControlsViewController.h"
 #include "telbrin/controls/playback/TLInlinePlaybackControlsViewController.h"
 #include "telbrin/controls/playback/TLMinimalPlaybackControlsViewController.h"
+#include "telbrin/controls/trim/TLTrimControlsViewController.h"
 #include "telbrin/playback/TLPlayerController.h"
 #include "telbrin/utilities/TLLogging.h"
 #include "telbrin/utilities/TLViewAdditions.h"
@@ -98,12 +99,14 @@ void TLPlayerView::setControlSet(std::string_view key, ControlSet& field, Contro
 }
 
 void TLPlayerView::attachControlSets(const std::shared_ptr<TLPlayerControlsHost>& host) {
-    for (const auto& controls : {_controls.playbackSet, _controls.editSet})
+    for (const auto& controls : {_controls.playbackSet, ControlSet(trimControlsViewController()), _controls.editSet})
         if (controls)
             controls->setPlayerView(host);
 }
 
 std::shared_ptr<TLControlsViewController> TLPlayerView::currentControlsViewController() const {
+    if (isTrimming())
+        return trimControlsViewController();
     return _controls.editSet ? _controls.editSet : _controls.playbackSet;
 }
 

@@ -14,6 +14,7 @@ void TLPlaybackView::declareKeys(PNKeys<Self>& keys) {
              &Self::setShowsDurationInsteadOfRemainingTime);
     keys.add("showsFrameSteppingButtons", &Self::showsFrameSteppingButtons);
     keys.add("slowMotionTimeRange", &Self::slowMotionTimeRange, &Self::setSlowMotionTimeRange);
+    declareTrimmingKeys(keys);
 }
 
 TLPlaybackView::TLPlaybackView(const DWRect& frame)

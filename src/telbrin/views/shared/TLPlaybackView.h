@@ -1,6 +1,7 @@
 #pragma once
 
 #include "telbrin/controls/playback/TLPlayerControlsHost.h"
+#include "telbrin/controls/trim/TLTrimControlsViewControllerDelegate.h"
 #include "telbrin/views/shared/TLControlsHostView.h"
 
 /// A Boolean of the host's defaults: whether timelines end in the duration rather than the remaining time.
@@ -9,10 +10,15 @@ inline constexpr std::string_view TLPlayerViewShowsDurationInsteadOfTimeRemainin
 
 inline constexpr std::string_view TLShowsSharingServiceButtonCoderKey = "TLShowsSharingServiceButton";
 
+enum class TLPlayerViewTrimResult : std::int64_t { Trimmed = 0, Cancelled = 1 };
+using TLTrimCompletionHandler = std::function<void(TLPlayerViewTrimResult)>;
+
 /// What `TLPlayerView` and `TLAudioView` have in common. It owns its playback controller.
 ///
 /// Each getter is an observable key. Main thread.
-class TLPlaybackView : public TLControlsHostView, public TLPlayerControlsHost {
+class TLPlaybackView : public TLControlsHostView,
+                       public TLPlayerControlsHost,
+                       public TLTrimControlsViewControllerDelegate {
     PN_OBJECT(TLPlaybackView, TLControlsHostView);
 
 public:
@@ -37,6 +43,25 @@ public:
     void encodeWithCoder(PNCoder& coder) override;
     void decodeWithCoder(PNCoder& coder) override;
 
+    // Trimming
+
+    /// Whether the content and the style of the controls allow a trim, and none is going on.
+    bool canBeginTrimming() const;
+    bool isTrimming() const { return _trimming.controls != nullptr; }
+    /// Pauses and shows the trim controls, until the user chooses Trim or Cancel or the content changes, which
+    /// cancels. The handler is then called, once. The media itself is not touched: the outcome is the controller's
+    /// `minTime` and `maxTime`. It is a mistake to call this unless `canBeginTrimming`.
+    void beginTrimmingWithCompletionHandler(TLTrimCompletionHandler handler);
+    /// The same, with handles that the user cannot move further apart than `duration`.
+    void beginTrimmingWithMaximumDuration(const KNTime& duration, TLTrimCompletionHandler handler);
+    /// Null outside a trim.
+    const std::shared_ptr<TLTrimControlsViewController>& trimControlsViewController() const {
+        return _trimming.controls;
+    }
+
+    void trimControlsViewControllerDidTrim(TLTrimControlsViewController& controls) override;
+    void trimControlsViewControllerDidCancel(TLTrimControlsViewController& controls) override;
+
 protected:
     /// Builds the subviews. Called once, when the view is first about to enter a window.
     virtual void setUp() = 0;
@@ -47,6 +72,12 @@ protected:
     std::shared_ptr<TLPlayerControlsHost> hostForControlSets();
     virtual void playerControllerDidChange() {}
 
+    virtual bool controlsAllowTrimming() const { return true; }
+    /// Null cancels the trim.
+    virtual std::shared_ptr<TLTrimControlsViewController> makeTrimControlsViewController() const = 0;
+    /// A trim has begun or ended: its set is to be put on show, or the former controls again.
+    virtual void trimmingDidChange() = 0;
+
     std::shared_ptr<PNResponder> eventController() const override;
     bool controllerCanHandle(EventMethod method, const PNEvent& event, bool shouldIgnoreSpaceKey) const override;
     void viewWillMoveToWindow(PNWindow* window) override;
@@ -54,6 +85,9 @@ protected:
 
 private:
     static void declareKeys(PNKeys<Self>& keys);
+    static void declareTrimmingKeys(PNKeys<Self>& keys);
+    void endTrimming(TLPlayerViewTrimResult result);
+    void setTrimControlsViewController(std::shared_ptr<TLTrimControlsViewController> controls);
 
     std::shared_ptr<TLPlayerController> _playerController;
     std::shared_ptr<PNMenu> _actionPopUpButtonMenu;
@@ -61,4 +95,10 @@ private:
     bool _showsDurationInsteadOfRemainingTime = false;
     bool _hasBeenSetUp = false;
     bool _hasWindow = false;
+
+    struct {
+        std::shared_ptr<TLTrimControlsViewController> controls;
+        TLTrimCompletionHandler handler;
+        PNObservation contentObservation;
+    } _trimming;
 };

@@ -1,4 +1,6 @@
+#include "platform/media/playback/TLPlayerLayer.h"
 #include "platform/runtime/PNException.h"
+#include "telbrin/controls/trim/TLTrimControlsViewController.h"
 #include "telbrin/playback/TLPlayerController.h"
 #include "telbrin/utilities/TLLogging.h"
 #include "telbrin/views/shared/TLPlaybackView.h"
