@@ -1,6 +1,7 @@
 #include "platform/media/private/PictureConverter.h"
 
 #include "platform/graphics/DWImage.h"
+#include "platform/media/private/PlaneScaler.h"
 #include "platform/runtime/PNNumbers.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ extern "C" {
 struct PictureConverter::Planes {
     int widthOf(int plane) const { return plane ? AV_CEIL_RSHIFT(width, shiftX) : width; }
     int heightOf(int plane) const { return plane ? AV_CEIL_RSHIFT(height, shiftY) : height; }
+    Plane plane(int index) const { return {data[index], stride[index], widthOf(index), heightOf(index)}; }
 
     /// Planes of another size, laid out in `memory`.
     Planes resized(int newWidth, int newHeight, std::vector<std::uint8_t>& memory) const {
@@ -55,11 +57,8 @@ struct PictureConverter::Planes {
         if (newWidth == width && newHeight == height && shape.shiftY == shiftY)
             return *this;
         const Planes planes = shape.resized(newWidth, newHeight, memory);
-        // Below half the size, bilinear filtering would skip pixels and shimmer.
-        const auto filter = newWidth * 2 < width ? libyuv::kFilterBox : libyuv::kFilterBilinear;
         for (int i = 0; i < 3; ++i)
-            libyuv::ScalePlane(data[i], stride[i], widthOf(i), heightOf(i), planes.data[i], planes.stride[i],
-                               planes.widthOf(i), planes.heightOf(i), filter);
+            scalePlane(plane(i), planes.plane(i));
         return planes;
     }
 
