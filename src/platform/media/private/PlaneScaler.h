@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-/// Rows of 8-bit samples that someone else owns.
+/// One byte for each sample, in rows from the top.
 struct Plane {
     std::uint8_t* data = nullptr;
     int stride = 0;
@@ -10,5 +10,5 @@ struct Plane {
     int height = 0;
 };
 
-/// Fills `target` with `source`, scaled smoothly. The padding of its rows may be overwritten too.
+/// Resamples a plane to the size of another. Any thread.
 void scalePlane(const Plane& source, const Plane& target);
