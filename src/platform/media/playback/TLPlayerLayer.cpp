@@ -2,29 +2,6 @@
 
 #include "platform/media/playback/TLPlayer.h"
 #include "platform/media/playback/private/SubtitleLayer.h"
-#include "platform/media/playback/private/TLPlaybackPicture.h"
-#include "platform/media/private/PictureConverter.h"
-
-#include <algorithm>
-
-namespace {
-
-/// Fills `pixels` with the part `visible` of a picture that is scaled to `destination`.
-void render(const TLPlaybackPicture& picture, const DWPixelRect& destination, const DWPixelRect& visible,
-            const DWPixelBuffer& pixels) {
-    // All layers paint on the main thread, so they can share its scratch memory.
-    static PictureConverter& converter = *new PictureConverter;
-
-    const DWRect whole = destination.rect();
-    const DWRect part((visible.x - destination.x) / whole.width(), (visible.y - destination.y) / whole.height(),
-                      visible.width / whole.width(), visible.height / whole.height());
-    if (converter.convert(*picture.frame, pixels, picture.stream->quarterTurns, part))
-        return;
-    for (int y = 0; y < pixels.height; ++y)
-        std::fill_n(pixels.row(y), pixels.width, 0xFF000000);
-}
-
-} // namespace
 
 TLPlayerLayer::TLPlayerLayer(std::shared_ptr<TLPlayer> player) : _player(std::move(player)) {}
 
@@ -32,15 +9,10 @@ TLPlayerLayer::~TLPlayerLayer() = default;
 
 void TLPlayerLayer::declareKeys(PNKeys<Self>& keys) {
     keys.add("player", &Self::player, &Self::setPlayer);
-    keys.add("videoGravity", &Self::videoGravity, &Self::setVideoGravity);
-    keys.add("readyForDisplay", &Self::isReadyForDisplay);
-    keys.add("videoRect", &Self::videoRect).dependsOn("bounds", "videoGravity");
 }
 
 void TLPlayerLayer::didConstruct() {
     Base::didConstruct();
-    setContentsGravity(LMContentsGravity::ResizeAspect);
-    setContentsProvider(this);
     _observations += observe("player.currentItem.picture", PNObserve::Initial, [this] { pictureDidChange(); });
     _observations += observe("player.currentItem.presentationSize", [this] { pictureDidChange(); });
     _observations += observe("player.currentItem.subtitle", [this] { updateSubtitle(); });
@@ -51,38 +23,13 @@ void TLPlayerLayer::setPlayer(std::shared_ptr<TLPlayer> player) {
     assignIfChanged("player", _player, std::move(player));
 }
 
-void TLPlayerLayer::setVideoGravity(std::string_view gravity) {
-    using enum LMContentsGravity;
-    auto change = changing("videoGravity");
-    const LMContentsGravity placement = gravity == TLLayerVideoGravityResize             ? Resize
-                                        : gravity == TLLayerVideoGravityResizeAspectFill ? ResizeAspectFill
-                                                                                         : ResizeAspect;
-    _videoGravity = placement == ResizeAspect ? TLLayerVideoGravityResizeAspect : gravity;
-    setContentsGravity(placement);
-}
-
-DWRect TLPlayerLayer::videoRect() const {
-    return TLRectForVideoGravity(_videoGravity, _pictureSize, bounds()).intersection(bounds());
-}
-
-const TLPlaybackPicture* TLPlayerLayer::picture() const {
-    const auto item = _player ? _player->currentItem() : nullptr;
-    return item ? item->picture().get() : nullptr;
-}
-
 void TLPlayerLayer::pictureDidChange() {
     const auto item = _player ? _player->currentItem() : nullptr;
-    const TLPlaybackPicture* shown = picture();
-    _rendering.isCurrent = false;
-    providedContentsDidChange();
-
-    const DWSize size = shown ? shown->stream->displaySize() : item ? item->presentationSize() : DWSize();
-    assignIfChanged("videoRect", _pictureSize, size);
-    assignIfChanged("readyForDisplay", _isReadyForDisplay, shown != nullptr);
+    setPicture(item ? item->picture() : nullptr, item ? item->presentationSize() : DWSize());
 }
 
 void TLPlayerLayer::onScreenDidChange() {
-    _rendering = {};
+    Base::onScreenDidChange();
     updateSubtitle();
 }
 
@@ -95,46 +42,4 @@ void TLPlayerLayer::updateSubtitle() {
     }
     if (_subtitleLayer)
         _subtitleLayer->show(text, videoRect());
-}
-
-DWSize TLPlayerLayer::contentsSize() const {
-    return picture() ? _pictureSize : DWSize();
-}
-
-DWPixelRect TLPlayerLayer::uncroppedPart(const DWPixelRect& destination) const {
-    const DWRect whole = TLRectForVideoGravity(_videoGravity, _pictureSize, bounds());
-    if (whole.isEmpty())
-        return destination;
-    const DWRect shown = videoRect();
-    const auto margin = [](int pixels, double share) { return std::floor(pixels * (1 - share) / 2 + 0.01); };
-    return DWPixelRect::nearest(
-        destination.rect().insetBy(margin(destination.width, shown.width() / whole.width()),
-                                   margin(destination.height, shown.height() / whole.height())));
-}
-
-void TLPlayerLayer::drawContents(const DWPixelBuffer& target, const DWPixelRect& destination, const DWPixelRect& clip) {
-    const TLPlaybackPicture* shown = picture();
-    if (!shown)
-        return;
-    const DWPixelRect visible = uncroppedPart(destination).unionWith(clip);
-    if (clip == visible) {
-        if (!_rendering.isCurrent)
-            _rendering = {};
-        return render(*shown, destination, visible, target.part(visible));
-    }
-
-    // Scaling a part by itself would not give quite the pixels that it has in the whole.
-    if (!_rendering.isCurrent || _rendering.destination != destination || _rendering.visible != visible) {
-        if (_rendering.bitmap.width() != visible.width || _rendering.bitmap.height() != visible.height)
-            _rendering.bitmap = DWBitmap(visible.width, visible.height);
-        if (_rendering.bitmap.isEmpty())
-            return;
-        render(*shown, destination, visible, _rendering.bitmap.pixels());
-        _rendering.destination = destination;
-        _rendering.visible = visible;
-        _rendering.isCurrent = true;
-    }
-    const DWPixelBuffer source = _rendering.bitmap.pixels().part(clip.offsetBy(-visible.x, -visible.y));
-    for (int y = 0; y < clip.height; ++y)
-        std::copy_n(source.row(y), clip.width, target.part(clip).row(y));
 }
