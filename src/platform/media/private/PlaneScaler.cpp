@@ -6,81 +6,77 @@
 #include <vector>
 
 #ifdef __x86_64__
-#include <immintrin.h>
+#include <tmmintrin.h>
 
-// Fitting video to a window is the player's largest cost after decoding, and most of it is the filtering along rows,
-// which libyuv does two samples at a time. As every row is sampled alike, a table of byte shuffles does eight.
+// libyuv filters a row two samples at a time, which costs a fifth of all the time that playing in a window takes.
+// Down to half the size, eight target samples come from sixteen neighbouring ones, so one shuffle gathers them.
 
 namespace {
 
-/// Where a target sample lies in the source: between the samples `index` and `index + 1`.
-struct Position {
-    Position(int targetIndex, int targetCount, int sourceCount) {
-        const double exact = std::clamp((targetIndex + 0.5) * sourceCount / targetCount - 0.5, 0.0, sourceCount - 1.0);
-        index = std::min(static_cast<int>(exact), sourceCount - 2);
-        fraction = exact - index;
-    }
+constexpr int groupLength = 8;
+constexpr int weightBits = 6;
 
+/// The two source samples between which a target sample lies: the first, and the second's share in 256ths.
+struct Position {
     int index;
-    double fraction;
+    int share;
 };
 
-/// Makes eight samples from the sixteen that begin at `start`.
-struct Group {
-    static constexpr int count = 8;
-    static constexpr int weightBits = 6;
+Position sourcePosition(int targetIndex, int sourceLength, int targetLength) {
+    const std::int64_t centre = (2 * std::int64_t{targetIndex} + 1) * sourceLength * 128 / targetLength - 128;
+    const std::int64_t position = std::clamp<std::int64_t>(centre, 0, (sourceLength - 1) * std::int64_t{256});
+    return {static_cast<int>(position >> 8), static_cast<int>(position & 255)};
+}
 
-    std::array<std::uint8_t, 16> neighbours;
-    std::array<std::int8_t, 16> weights;
+/// How to make eight target samples: for each, two offsets from `start` and their weights.
+struct Group {
+    std::array<std::uint8_t, 2 * groupLength> offsets;
+    std::array<std::uint8_t, 2 * groupLength> weights;
     int start;
 };
 
-std::vector<Group> planRow(int sourceWidth, int targetWidth) {
-    std::vector<Group> groups((targetWidth + Group::count - 1) / Group::count);
-    int x = 0;
-    for (Group& group : groups) {
-        group.start = std::min(Position(x, targetWidth, sourceWidth).index, sourceWidth - 16);
-        for (int pair = 0; pair < 16; pair += 2, ++x) {
-            const Position position(x, targetWidth, sourceWidth);
-            const int weight = static_cast<int>(position.fraction * (1 << Group::weightBits) + 0.5);
-            group.neighbours[pair] = position.index - group.start;
-            group.neighbours[pair + 1] = position.index - group.start + 1;
-            group.weights[pair] = static_cast<std::int8_t>((1 << Group::weightBits) - weight);
-            group.weights[pair + 1] = static_cast<std::int8_t>(weight);
-        }
+std::vector<Group> makeGroups(int sourceWidth, int targetWidth) {
+    std::vector<Group> groups((targetWidth + groupLength - 1) / groupLength);
+    for (int x = 0; x < targetWidth; ++x) {
+        const auto [index, share] = sourcePosition(x, sourceWidth, targetWidth);
+        Group& group = groups[x / groupLength];
+        const int slot = x % groupLength * 2;
+        if (slot == 0)
+            group.start = index;
+        group.offsets[slot] = index - group.start;
+        group.offsets[slot + 1] = index - group.start + 1;
+        group.weights[slot + 1] = (share + 2) >> (8 - weightBits);
+        group.weights[slot] = (1 << weightBits) - group.weights[slot + 1];
     }
     return groups;
 }
 
-/// Writes whole groups, so up to seven bytes beyond the row's width.
+/// Reads and writes whole groups, so both rows need room after their ends.
 [[gnu::target("ssse3")]] void filterRow(const std::uint8_t* source, const std::vector<Group>& groups,
                                         std::uint8_t* target) {
-    const __m128i divisor = _mm_set1_epi16(1 << (15 - Group::weightBits));
+    const auto load = [](const void* bytes) { return _mm_loadu_si128(static_cast<const __m128i*>(bytes)); };
+    const __m128i roundingShift = _mm_set1_epi16(1 << (15 - weightBits));
     for (const Group& group : groups) {
-        const __m128i samples = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + group.start));
-        const __m128i neighbours = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.neighbours.data()));
-        const __m128i weights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.weights.data()));
-        const __m128i sums =
-            _mm_mulhrs_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(samples, neighbours), weights), divisor);
-        _mm_storeu_si64(target, _mm_packus_epi16(sums, sums));
-        target += Group::count;
+        const __m128i pairs = _mm_shuffle_epi8(load(source + group.start), load(&group.offsets));
+        const __m128i samples = _mm_mulhrs_epi16(_mm_maddubs_epi16(pairs, load(&group.weights)), roundingShift);
+        _mm_storeu_si64(target, _mm_packus_epi16(samples, samples));
+        target += groupLength;
     }
 }
 
-bool scaleByTable(const Plane& source, const Plane& target) {
-    const bool hasRoomForGroups = target.stride >= (target.width + Group::count - 1) / Group::count * Group::count;
-    if (source.width < 16 || source.height < 2 || source.width >= 2 * target.width || !hasRoomForGroups ||
-        !__builtin_cpu_supports("ssse3"))
+/// False when it cannot be done this way.
+bool scaleByShuffling(const Plane& source, const Plane& target) {
+    const std::vector<Group> groups = makeGroups(source.width, target.width);
+    if (!__builtin_cpu_supports("ssse3") || target.stride < std::ssize(groups) * groupLength)
         return false;
 
-    const std::vector<Group> groups = planRow(source.width, target.width);
-    std::vector<std::uint8_t> row(source.width);
+    std::vector<std::uint8_t> row(source.width + 2 * groupLength);
     for (int y = 0; y < target.height; ++y) {
-        const Position position(y, target.height, source.height);
-        const std::uint8_t* upper = source.data + std::ptrdiff_t{source.stride} * position.index;
-        libyuv::InterpolatePlane(upper, 0, upper + source.stride, 0, row.data(), 0, source.width, 1,
-                                 std::min(static_cast<int>(position.fraction * 256), 255));
-        filterRow(row.data(), groups, target.data + std::ptrdiff_t{target.stride} * y);
+        const auto [index, share] = sourcePosition(y, source.height, target.height);
+        const std::uint8_t* upper = source.data + std::ptrdiff_t{index} * source.stride;
+        libyuv::InterpolatePlane(upper, 0, share ? upper + source.stride : upper, 0, row.data(), 0, source.width, 1,
+                                 share);
+        filterRow(row.data(), groups, target.data + std::ptrdiff_t{y} * target.stride);
     }
     return true;
 }
@@ -89,12 +85,12 @@ bool scaleByTable(const Plane& source, const Plane& target) {
 #endif
 
 void scalePlane(const Plane& source, const Plane& target) {
+    // Below half the size, bilinear filtering would skip pixels and shimmer.
+    const bool isBilinear = target.width * 2 >= source.width;
 #ifdef __x86_64__
-    if (scaleByTable(source, target))
+    if (isBilinear && scaleByShuffling(source, target))
         return;
 #endif
-    // Below half the size, bilinear filtering would skip pixels and shimmer.
-    const auto filter = target.width * 2 < source.width ? libyuv::kFilterBox : libyuv::kFilterBilinear;
     libyuv::ScalePlane(source.data, source.stride, source.width, source.height, target.data, target.stride,
-                       target.width, target.height, filter);
+                       target.width, target.height, isBilinear ? libyuv::kFilterBilinear : libyuv::kFilterBox);
 }

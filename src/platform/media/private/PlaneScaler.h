@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-/// One byte for each sample, in rows from the top.
+/// Rows of 8-bit samples that someone else owns.
 struct Plane {
     std::uint8_t* data = nullptr;
     int stride = 0;
@@ -10,5 +10,5 @@ struct Plane {
     int height = 0;
 };
 
-/// Resamples a plane to the size of another. Any thread.
+/// Fills `target` with `source`, scaled smoothly. The padding of its rows may be overwritten too.
 void scalePlane(const Plane& source, const Plane& target);
