@@ -1,5 +1,7 @@
 #include "platform/runtime/private/WorkerPool.h"
 
+#include <QThread>
+
 #include <thread>
 #include <utility>
 
@@ -21,6 +23,9 @@ void WorkerPool::submit(PNQueue::Priority priority, PNQueue::Block block) {
     const std::lock_guard lock(_mutex);
     _waitingBlocks.emplace(priority, std::move(block));
     if (_waitingBlocks.size() > _threads - _busyThreads && _threads < mostThreads) {
+        // Qt takes the first thread that it meets for the main one, and a worker may draw before there is a window.
+        if (PNIsMainThread())
+            QThread::currentThread();
         std::thread([this] { work(); }).detach();
         ++_threads;
     } else {
