@@ -92,6 +92,18 @@ void TLControlsVisibility::showControlsTemporarily() {
     showOrHideControls();
 }
 
+// A key is judged by the controls as the user saw them; a click has its effect on them first.
+void TLControlsVisibility::handleEvent(PNResponder::EventMethod method, const PNEvent& event,
+                                       const std::function<void()>& handle) {
+    const auto keepView = PNRetain(&_view);
+    const bool isKeyPress = method == &PNResponder::keyDown;
+    if (!isKeyPress)
+        noteEvent(method, event);
+    handle();
+    if (isKeyPress)
+        noteEvent(method, event);
+}
+
 void TLControlsVisibility::noteEvent(PNResponder::EventMethod method, const PNEvent& event) {
     if (method == &PNResponder::mouseEntered) {
         noteMouseMovement();

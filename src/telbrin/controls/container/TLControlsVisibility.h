@@ -32,6 +32,8 @@ public:
     TLControlsVisibility(PNView& view, TLControlsVisibilityDelegate& delegate) : _view(view), _delegate(delegate) {}
 
     bool showsControlsPane() const { return _showsControlsPane; }
+    /// What holds until `start`. False unless set.
+    void setInitiallyShown(bool isShown) { assign("showsControlsPane", _showsControlsPane, isShown); }
     /// Nothing is decided before this; the host calls it when its controls exist.
     void start();
     /// Decides again, after one of the delegate's answers has changed.
@@ -46,12 +48,13 @@ public:
     void hideControlsForAuxiliaryControl();
     void showControlsTemporarily();
 
-    /// The host passes on each of its events.
-    void noteEvent(PNResponder::EventMethod method, const PNEvent& event);
+    /// The host passes on each of its events, with its own handling of it.
+    void handleEvent(PNResponder::EventMethod method, const PNEvent& event, const std::function<void()>& handle);
 
 private:
     static void declareKeys(PNKeys<Self>& keys);
 
+    void noteEvent(PNResponder::EventMethod method, const PNEvent& event);
     bool shouldShow();
     bool isMouseInNoHideArea();
     void noteMouseMovement();

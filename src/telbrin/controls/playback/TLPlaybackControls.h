@@ -3,8 +3,8 @@
 #include "platform/toolkit/controls/PNButton.h"
 #include "platform/toolkit/layout/PNStackView.h"
 #include "telbrin/controls/widgets/TLButton.h"
-#include "telbrin/controls/widgets/TLScrollSliderView.h"
 #include "telbrin/controls/widgets/TLScrubber.h"
+#include "telbrin/controls/widgets/TLVolumeControls.h"
 
 class TLPlayerControlsViewController;
 
@@ -57,5 +57,3 @@ std::shared_ptr<PNStackView> makeAuxiliaryControlsView(TLPlayerControlsViewContr
 
 /// A volume slider between a mute button and a full-volume button.
 std::shared_ptr<TLScrollSliderView> makeVolumeControl(TLPlayerControlsViewController& set);
-/// Those three, in that order.
-PNView::Views controlsOfVolumeControl(const TLScrollSliderView& volumeControl);

@@ -1,9 +1,7 @@
 #include "platform/graphics/PNImageNames.h"
-#include "platform/toolkit/controls/PNSlider.h"
 #include "telbrin/controls/playback/TLPlaybackControls.h"
 #include "telbrin/controls/playback/TLPlayerControlsViewController.h"
 #include "telbrin/controls/widgets/TLGlyphButton.h"
-#include "telbrin/controls/widgets/TLVolumeButton.h"
 
 namespace {
 
@@ -13,14 +11,6 @@ constexpr PNEdgeInsets raisedByAPoint{.bottom = 1};
 
 void showWhile(Set& set, const std::shared_ptr<PNView>& view, std::string_view keyPath) {
     set.bindObject(view, PNHiddenBinding, keyPath, PNBindingOptions::negated());
-}
-
-std::shared_ptr<PNButton> makeMenuButton(Set& set, std::string_view label, const TLGlyph& glyph, const char* action) {
-    auto button = TLMakeGlyphButton(label, glyph);
-    button->sendActionOn(PNEventMask::LeftMouseDown);
-    button->setTarget(&set);
-    button->setAction(action);
-    return button;
 }
 
 /// It has no target: the action finds the host view along the responder chain.
@@ -34,13 +24,7 @@ std::shared_ptr<PNButton> makeZoomButton(Set& set, const TLGlyph& zoomIn, const 
 }
 
 std::shared_ptr<PNView> makeVolumeButton(Set& set) {
-    auto button = TLMakeGlyphButton<TLVolumeButton>("mute/unmute", {});
-    button->setTarget(&set);
-    button->setAction("volumeButtonPressed:");
-    button->setControlsViewController(PNWeak(&set));
-    set.bindObject(button, PNImageBinding, "playerController.volume",
-                   {.transformer = PNValueTransformer::shared<TLVolumeImageValueTransformer>()});
-    set.bindObject(button, "volume", "playerController.volume");
+    auto button = TLMakeVolumeButton(set, "playerController.volume");
     showWhile(set, button, "playerController.hasEnabledAudio");
     set.setVolumeButton(button);
     return button;
@@ -60,20 +44,20 @@ std::shared_ptr<PNButton> makeZoomVerticallyButton(Set& set) {
 
 std::shared_ptr<PNButton> makeMediaSelectionButton(Set& set) {
     auto button =
-        makeMenuButton(set, "show media selection menu", {"MediaSelectionTemplate"}, "mediaSelectionButtonPressed:");
+        TLMakeMenuButton(set, "show media selection menu", {"MediaSelectionTemplate"}, "mediaSelectionButtonPressed:");
     showWhile(set, button, "playerController.hasMediaSelectionOptions");
     return button;
 }
 
 std::shared_ptr<PNButton> makeChapterButton(Set& set) {
     auto button =
-        makeMenuButton(set, "show chapter menu", {PNPrivateChapters, raisedByAPoint}, "chapterButtonPressed:");
+        TLMakeMenuButton(set, "show chapter menu", {PNPrivateChapters, raisedByAPoint}, "chapterButtonPressed:");
     showWhile(set, button, "playerController.hasContentChapters");
     return button;
 }
 
 std::shared_ptr<PNButton> makeActionButton(Set& set) {
-    auto button = makeMenuButton(set, "show action menu", {"ActionTemplate"}, "actionButtonPressed:");
+    auto button = TLMakeMenuButton(set, "show action menu", {"ActionTemplate"}, "actionButtonPressed:");
     set.bindObject(button, PNHiddenBinding, "playerView.actionPopUpButtonMenu", PNBindingOptions::isNil());
     return button;
 }
@@ -102,28 +86,9 @@ std::shared_ptr<PNStackView> makeAuxiliaryControlsView(Set& set, double spacing)
 }
 
 std::shared_ptr<TLScrollSliderView> makeVolumeControl(Set& set) {
-    const auto mute = TLMakeGlyphButton("mute", {PNImageNameAudioOutputVolumeLowTemplate});
-    const auto fullVolume = TLMakeGlyphButton("full volume", {PNImageNameAudioOutputVolumeHighTemplate});
-    const auto slider = TLMakeView<PNSlider>();
-    slider->setAccessibilityLabel(TLLocalizedString("volume"));
-    slider->setControlSize(PNControlSize::Small);
-    set.bindObject(mute, PNTargetBinding, "playerController", {.selectorName = "changeVolumeToMinimum:"});
-    set.bindObject(slider, PNValueBinding, "playerController.volume");
-    set.bindObject(fullVolume, PNTargetBinding, "playerController", {.selectorName = "changeVolumeToMaximum:"});
-
-    const auto row = PNStackView::stackViewWithViews({mute, slider, fullVolume});
-    row->setSpacing(5);
-    row->setCustomSpacing(-3, *mute);
-
-    auto control = TLMakeView<TLScrollSliderView>();
-    control->setSlider(slider);
-    TLAddFillingSubview(*control, row);
-    PNLayoutConstraint::activate({control->widthAnchor() >= 77, (control->widthAnchor() == 97)->withPriority(499)});
+    auto control =
+        TLMakeVolumeControl(set, {"playerController", "volume", "changeVolumeToMinimum:", "changeVolumeToMaximum:"});
     showWhile(set, control, "playerController.hasEnabledAudio");
     set.bindObject(control, "hidden2", "playerController.externalPlaybackActive");
     return control;
-}
-
-PNView::Views controlsOfVolumeControl(const TLScrollSliderView& volumeControl) {
-    return static_cast<const PNStackView&>(*volumeControl.subviews().front()).arrangedSubviews();
 }

@@ -34,8 +34,6 @@ enum class TLPlayerLayerLayoutMode : std::int64_t {
 // The keys of an archive. The first two are only ever read: a movie in the host's bundle, and whether to play it.
 inline constexpr std::string_view TLPlayerAssetFilenameCoderKey = "TLPlayerAssetFilename";
 inline constexpr std::string_view TLPlayerShouldAutoplayCoderKey = "TLPlayerShouldAutoplay";
-inline constexpr std::string_view TLControlsStyleCoderKey = "TLControlsStyle";
-inline constexpr std::string_view TLVideoGravityCoderKey = "TLVideoGravity";
 inline constexpr std::string_view TLCanHideControlsCoderKey = "TLCanHideControls";
 inline constexpr std::string_view TLCanRequestBecomingFirstResponderCoderKey = "TLCanRequestBecomingFirstResponder";
 inline constexpr std::string_view TLShowsFrameSteppingButtonsCoderKey = "TLShowsFrameSteppingButtons";

@@ -115,10 +115,7 @@ void TLPlayerView::showCurrentControlSet() {
     if (!_controls.container || controls == _controls.container->controlsContentViewController())
         return;
     TLAuditedLogProem(TLProem::withoutAddress(this), "controlsViewController: %@", TLObjectDesc(controls));
-    takeFocusFromSubviews();
-    PNAnimationContext::runAnimationGroup(
-        [&](PNAnimationContext&) { _controls.container->setControlsContentViewController(controls); },
-        ifAlive([this] { didShowControls(currentControlsViewController().get()); }));
+    showCurrentControlsIn(*_controls.container);
 }
 
 void TLPlayerView::showEditControlsViewController(ControlSet controls, std::function<void()> completionHandler) {

@@ -46,17 +46,9 @@ void TLPlayerView::controllerDidHandleEvent(const PNDictionary& userInfo) {
 }
 
 void TLPlayerView::handleEvent(EventMethod method, const PNEvent& event) {
-    const bool isKeyPress = method == &PNResponder::keyDown;
-    if (isKeyPress && event.keyCharacter() == PNEscapeCharacter && isFullScreen())
+    if (method == &PNResponder::keyDown && event.keyCharacter() == PNEscapeCharacter && isFullScreen())
         return exitFullScreen();
-
-    // A key is judged by the controls as the user saw them; a click has its effect on them first.
-    const auto keepAlive = PNRetain(this);
-    if (!isKeyPress)
-        _visibility.decision->noteEvent(method, event);
-    Base::handleEvent(method, event);
-    if (isKeyPress)
-        _visibility.decision->noteEvent(method, event);
+    _visibility.decision->handleEvent(method, event, [&] { Base::handleEvent(method, event); });
 }
 
 std::optional<bool> TLPlayerView::requiredControlsVisibility() const {

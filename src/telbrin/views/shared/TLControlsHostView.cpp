@@ -1,13 +1,17 @@
 #include "telbrin/views/shared/TLControlsHostView.h"
 
 #include "platform/runtime/PNScope.h"
+#include "platform/toolkit/PNAnimationContext.h"
 #include "platform/toolkit/PNApplication.h"
 #include "platform/toolkit/PNWindow.h"
+#include "telbrin/controls/container/TLControlsContainerViewController.h"
 #include "telbrin/controls/container/TLControlsViewController.h"
 
 void TLControlsHostView::handleEvent(EventMethod method, const PNEvent& event) {
-    // While the user can see which button has the focus, the space bar is for pressing it.
-    const bool shouldIgnoreSpaceKey = PNApplication::shared().isFullKeyboardAccessEnabled() && showsControlsPane();
+    // While the user can see which button has the focus, the space bar is for pressing it. With the focus on the
+    // view itself there is no such button.
+    const bool shouldIgnoreSpaceKey =
+        PNApplication::shared().isFullKeyboardAccessEnabled() && showsControlsPane() && !isFirstResponder();
     if (const auto controller = eventController();
         controller && controllerCanHandle(method, event, shouldIgnoreSpaceKey))
         (*controller.*method)(event);
@@ -40,6 +44,13 @@ std::shared_ptr<PNView> TLControlsHostView::takeFocusFromSubviews() {
 void TLControlsHostView::giveFocusBack(PNView* view) {
     if (isFirstResponder())
         focusIfVisible(view);
+}
+
+void TLControlsHostView::showCurrentControlsIn(TLControlsContainerViewController& container) {
+    takeFocusFromSubviews();
+    PNAnimationContext::runAnimationGroup(
+        [&](PNAnimationContext&) { container.setControlsContentViewController(currentControlsViewController()); },
+        ifAlive([this] { didShowControls(currentControlsViewController().get()); }));
 }
 
 void TLControlsHostView::didShowControls(TLControlsViewController* controls) {

@@ -2,7 +2,11 @@
 
 #include "platform/toolkit/PNView.h"
 
+class TLControlsContainerViewController;
 class TLControlsViewController;
+
+inline constexpr std::string_view TLControlsStyleCoderKey = "TLControlsStyle";
+inline constexpr std::string_view TLVideoGravityCoderKey = "TLVideoGravity";
 
 /// What the player view, the audio view and the capture view have in common: each shows a control set, hands the
 /// keyboard focus on to it, and offers every event and action to its controller before the next responder.
@@ -64,6 +68,8 @@ protected:
     std::shared_ptr<PNView> takeFocusFromSubviews();
     /// Unless the focus has moved on, gives it to `view`, or for null to the set's initial first responder.
     void giveFocusBack(PNView* view = nullptr);
+    /// Swaps the current set in, and takes the focus along from the former one.
+    void showCurrentControlsIn(TLControlsContainerViewController& container);
     /// For a set that has just been put on show: gives it the focus if the view has that, and links its key views.
     void didShowControls(TLControlsViewController* controls);
 

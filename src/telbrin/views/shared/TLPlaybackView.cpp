@@ -71,8 +71,7 @@ std::shared_ptr<PNResponder> TLPlaybackView::eventController() const {
 }
 
 bool TLPlaybackView::controllerCanHandle(EventMethod method, const PNEvent& event, bool shouldIgnoreSpaceKey) const {
-    // With the focus on the view itself there is no button for the space bar to press.
-    return _playerController->canHandleSelector(method, event, shouldIgnoreSpaceKey && !isFirstResponder());
+    return _playerController->canHandleSelector(method, event, shouldIgnoreSpaceKey);
 }
 
 std::shared_ptr<TLPlayerControlsHost> TLPlaybackView::hostForControlSets() {
