@@ -15,8 +15,8 @@ namespace {
 
 CommandLine::Syntax syntax() {
     return {.usage = "telbrin-player [--controls inline|floating|minimal|none] [--size WxH] [--play] [--audio] "
-                     "[--screenshot PNG] FILE|URL",
-            .flags = {"--play", "--audio"},
+                     "[--strip] [--screenshot PNG] FILE|URL",
+            .flags = {"--play", "--audio", "--strip"},
             .optionsWithValue = {"--controls", "--size", "--screenshot"}};
 }
 
@@ -62,6 +62,8 @@ int main(int argumentCount, char** argumentValues) {
 
     const auto screenshotPath = arguments.value("--screenshot");
     const auto window = showExampleWindow(view, size, url.lastPathComponent(), screenshotPath.has_value());
+    if (arguments.has("--strip"))
+        showControlStrip(*window);
     if (!screenshotPath) {
         runUntilClosed(*window);
         return 0;

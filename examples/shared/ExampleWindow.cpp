@@ -1,5 +1,6 @@
 #include "shared/ExampleWindow.h"
 
+#include "platform/graphics/DWContext.h"
 #include "platform/graphics/DWImage.h"
 #include "platform/runtime/PNClock.h"
 #include "platform/runtime/PNFormat.h"
@@ -8,6 +9,7 @@
 #include "platform/toolkit/PNAnimationContext.h"
 #include "platform/toolkit/PNApplication.h"
 #include "platform/toolkit/PNScreen.h"
+#include "platform/toolkit/strip/PNKeyrailWindow.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +27,23 @@ bool runFor(double seconds, const std::function<bool()>& isDone) {
     return PNRunLoop::main().runUntil(isDone, PNRunLoopMode::Default, PNClock::now() + seconds);
 }
 
+std::shared_ptr<DWImage> snapshotWithChildWindows(PNWindow& window) {
+    DWRect extent = window.frame();
+    for (const auto& child : window.childWindows())
+        extent = extent.unionWith(child->frame());
+
+    const double scale = window.backingScaleFactor();
+    DWBitmap bitmap(PNSaturate<int>(extent.width() * scale), PNSaturate<int>(extent.height() * scale));
+    {
+        DWContext context(bitmap.pixels(), scale);
+        context.translateBy(-extent.minX(), -extent.minY());
+        context.drawImage(*window.snapshot(), window.frame());
+        for (const auto& child : window.childWindows())
+            context.drawImage(*child->snapshot(), child->frame());
+    }
+    return DWImage::imageWithBitmap(std::move(bitmap));
+}
+
 } // namespace
 
 std::shared_ptr<PNWindow> showExampleWindow(const std::shared_ptr<PNView>& view, DWSize size, std::string title,
@@ -37,6 +56,10 @@ std::shared_ptr<PNWindow> showExampleWindow(const std::shared_ptr<PNView>& view,
     window->makeKeyAndOrderFront();
     window->makeFirstResponder(view.get());
     return window;
+}
+
+void showControlStrip(PNWindow& window) {
+    PNMake<PNKeyrailWindow>()->showBelow(window);
 }
 
 void runUntilClosed(PNWindow& window) {
@@ -52,7 +75,7 @@ bool saveScreenshot(PNWindow& window, const std::string& path, const std::functi
     }
     runFor(2 * PNAnimationContext::defaultDuration, [] { return false; });
 
-    const PNData png = window.snapshot()->pngData();
+    const PNData png = snapshotWithChildWindows(window)->pngData();
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size())).flush();
     if (!file)

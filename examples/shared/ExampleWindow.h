@@ -7,9 +7,12 @@
 std::shared_ptr<PNWindow> showExampleWindow(const std::shared_ptr<PNView>& view, DWSize size, std::string title,
                                             bool isForScreenshot);
 
+/// Adds the control strip below the window, which owns it.
+void showControlStrip(PNWindow& window);
+
 /// Runs the application until the user closes the window.
 void runUntilClosed(PNWindow& window);
 
-/// Runs the run loop until `isReady` holds and the animations have ended, then saves the window as a PNG file.
-/// Says why on the standard error stream when it cannot.
+/// Runs the run loop until `isReady` holds and the animations have ended, then saves the window, with its control
+/// strip, as a PNG file. Says why on the standard error stream when it cannot.
 bool saveScreenshot(PNWindow& window, const std::string& path, const std::function<bool()>& isReady);

@@ -4,28 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-void collect(const std::shared_ptr<PNView>& view, PNView::Views& views) {
-    if (view->isHiddenOrDetached())
-        return;
-    views.push_back(view);
-    for (const auto& subview : view->subviews())
-        collect(subview, views);
-}
-
-} // namespace
-
-PNView::Views shownViewsWhere(PNWindow& window, const std::function<bool(PNView&)>& condition) {
-    window.layoutIfNeeded();
-    PNView::Views views;
-    collect(window.contentView(), views);
-    std::erase_if(views, [&](const auto& view) { return !condition(*view); });
-    const auto left = [](const auto& view) { return view->convertRectToView(view->bounds(), nullptr).minX(); };
-    std::stable_sort(views.begin(), views.end(), [&](const auto& a, const auto& b) { return left(a) < left(b); });
-    return views;
-}
-
 TestStrip::TestStrip(std::shared_ptr<PNView> contentView, DWSize size, double scale)
     : TestWindow(std::move(contentView), size, scale), _strip(PNMake<PNKeyrailWindow>()) {
     _strip->showBelow(*window());
@@ -46,8 +24,12 @@ void TestStrip::show(std::shared_ptr<PNViewController> controller) {
 }
 
 std::vector<std::string> TestStrip::labels() const {
+    _strip->layoutIfNeeded();
+    auto controls = shownViews<PNControl>(*_strip->contentView());
+    std::stable_sort(controls.begin(), controls.end(),
+                     [](const auto& a, const auto& b) { return Spot(a).location.x < Spot(b).location.x; });
     std::vector<std::string> labels;
-    for (const auto& control : shownViews<PNControl>(*_strip))
+    for (const auto& control : controls)
         if (std::string label = control->accessibilityLabel(); !label.empty())
             labels.push_back(std::move(label));
     return labels;

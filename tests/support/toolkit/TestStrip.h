@@ -2,14 +2,8 @@
 
 #include "platform/toolkit/strip/PNKeyrail.h"
 #include "platform/toolkit/strip/PNKeyrailWindow.h"
+#include "support/toolkit/FindViews.h"
 #include "support/toolkit/TestWindow.h"
-
-/// Everything of a class that shows in a window, from left to right.
-template <class View = PNView>
-std::vector<std::shared_ptr<View>> shownViews(PNWindow& window);
-/// The view with that accessibility label, or a button with that title, that shows in a window. Null for none.
-template <class View = PNView>
-std::shared_ptr<View> shownView(PNWindow& window, std::string_view label);
 
 /// A test window with a control strip below it. The mouse and the fingers of `TestWindow` work in both.
 ///
@@ -27,9 +21,11 @@ public:
     /// A bar with one item.
     void show(std::shared_ptr<PNViewController> controller);
 
+    /// The view of that accessibility label that shows in the strip, or null.
     template <class View = PNView>
     std::shared_ptr<View> find(std::string_view label) const {
-        return shownView<View>(*_strip, label);
+        _strip->layoutIfNeeded();
+        return shownView<View>(*_strip->contentView(), label);
     }
     /// The accessibility labels of the controls that show, from left to right.
     std::vector<std::string> labels() const;
@@ -37,21 +33,3 @@ public:
 private:
     std::shared_ptr<PNKeyrailWindow> _strip;
 };
-
-PNView::Views shownViewsWhere(PNWindow& window, const std::function<bool(PNView&)>& condition);
-
-template <class View>
-std::vector<std::shared_ptr<View>> shownViews(PNWindow& window) {
-    std::vector<std::shared_ptr<View>> views;
-    for (const auto& view : shownViewsWhere(window, [](PNView& view) { return dynamic_cast<View*>(&view) != nullptr; }))
-        views.push_back(std::static_pointer_cast<View>(view));
-    return views;
-}
-
-template <class View>
-std::shared_ptr<View> shownView(PNWindow& window, std::string_view label) {
-    for (const auto& view : shownViews<View>(window))
-        if (view->accessibilityLabel() == label)
-            return view;
-    return nullptr;
-}

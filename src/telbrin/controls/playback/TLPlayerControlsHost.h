@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/runtime/KNTime.h"
+#include "telbrin/strip/shared/TLStripHostView.h"
 #include "telbrin/utilities/TLMargin.h"
 
 #include <memory>
@@ -35,7 +36,7 @@ protected:
 ///
 /// The object behind it is a `PNObject`, to whose keys the controls bind through paths that begin with "playerView.".
 /// The defaults here are the answers of a view without video.
-class TLPlayerControlsHost : public TLSlowMotionMapping {
+class TLPlayerControlsHost : public TLSlowMotionMapping, public TLStripHostView {
 public:
     /// Never null.
     virtual const std::shared_ptr<TLPlayerController>& playerController() const = 0;

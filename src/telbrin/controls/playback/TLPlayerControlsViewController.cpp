@@ -4,6 +4,7 @@
 #include "platform/toolkit/controls/PNButton.h"
 #include "telbrin/playback/TLPlayerController.h"
 #include "telbrin/playback/TLPlayerControllerTimeResolver.h"
+#include "telbrin/strip/keyrail/TLKeyrailPlaybackControlsProvider.h"
 
 void TLPlayerControlsViewController::declareKeys(PNKeys<Self>& keys) {
     keys.add("playerView", &Self::playerView, &Self::setPlayerView);
@@ -66,6 +67,15 @@ std::shared_ptr<TLPlayerControllerTimeResolver> TLPlayerControlsViewController::
     resolver->setInterval(1);
     resolver->bind("playerController", *this, "playerController");
     return resolver;
+}
+
+std::shared_ptr<PNKeyrail> TLPlayerControlsViewController::makeKeyrail() {
+    if (!_keyrailProvider) {
+        _keyrailProvider = PNMake<TLKeyrailPlaybackControlsProvider>();
+        _keyrailProvider->bind("playerView", *this, "playerView");
+        _keyrailProvider->bind("playbackControlsController", *this, "playerController");
+    }
+    return _keyrailProvider->keyrail();
 }
 
 void TLPlayerControlsViewController::setPlayPauseButton(std::shared_ptr<PNButton> button) {

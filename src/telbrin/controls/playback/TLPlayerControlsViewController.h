@@ -9,6 +9,7 @@
 class PNButton;
 class PNTextField;
 class TLChapterMenuController;
+class TLKeyrailPlaybackControlsProvider;
 class TLPlayerControllerTimeResolver;
 class TLVolumeButton;
 
@@ -55,6 +56,13 @@ public:
     virtual void setPlayingState(bool isPlaying);
     void showControlsForAuxiliaryControl() override;
     void hideControlsForAuxiliaryControl() override;
+
+    /// The playback bar of the control strip.
+    std::shared_ptr<PNKeyrail> makeKeyrail() override;
+    /// Null until that bar has been asked for.
+    const std::shared_ptr<TLKeyrailPlaybackControlsProvider>& keyrailPlaybackControlsProvider() const {
+        return _keyrailProvider;
+    }
 
     // Actions
 
@@ -105,5 +113,6 @@ private:
 
     std::shared_ptr<TLChapterMenuController> _chapterMenuController;
     std::shared_ptr<PNMenu> _mediaSelectionMenu;
+    std::shared_ptr<TLKeyrailPlaybackControlsProvider> _keyrailProvider;
     PNObservations _observations;
 };

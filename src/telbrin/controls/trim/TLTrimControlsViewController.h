@@ -1,9 +1,14 @@
 #pragma once
 
 #include "platform/runtime/PNNumbers.h"
+#include "platform/toolkit/strip/PNKeyrail.h"
 #include "telbrin/controls/playback/TLPlayerControlsViewController.h"
 #include "telbrin/controls/trim/TLTrimControlsViewControllerDelegate.h"
 #include "telbrin/trim/TLTrimViewTypes.h"
+
+// The items of a trim set's bar in the control strip.
+inline constexpr std::string_view TLKeyrailTrimControlsItemIdentifier = "telbrin.keyrail.trim.trimControls";
+inline constexpr std::string_view TLKeyrailTrimCancelButtonItemIdentifier = "telbrin.keyrail.trim.cancelButton";
 
 /// The base of the control sets that stand in for the playback controls during a trim. Unless overridden it is a bar:
 /// a play button, the trim view, and the Trim button above Cancel.
@@ -13,7 +18,9 @@
 /// the handle anywhere.
 ///
 /// Times are in seconds. Each getter is a key. Main thread.
-class TLTrimControlsViewController : public TLPlayerControlsViewController, public TLTrimViewDelegate {
+class TLTrimControlsViewController : public TLPlayerControlsViewController,
+                                     public TLTrimViewDelegate,
+                                     public PNKeyrailDelegate {
     PN_OBJECT(TLTrimControlsViewController, TLPlayerControlsViewController);
 
 public:
@@ -58,6 +65,10 @@ public:
     void trimViewHideTimeIndicatorPopover(TLTrimView&) override;
     void trimViewDidZoomBy(TLTrimView&, double zoomFactor) override;
 
+    /// In place of the playback bar: Cancel, a second trim view and Trim.
+    std::shared_ptr<PNKeyrail> makeKeyrail() override;
+    std::shared_ptr<PNKeyrailItem> makeItemForIdentifier(PNKeyrail& keyrail, std::string_view identifier) override;
+
 protected:
     void didConstruct() override;
     void loadView() override;
@@ -74,6 +85,7 @@ private:
     std::weak_ptr<TLTrimControlsViewControllerDelegate> _delegate;
     std::shared_ptr<TLTrimView> _trimView;
     std::shared_ptr<PNView> _buttonsContainerView;
+    std::shared_ptr<PNCustomKeyrailItem> _keyrailItem;
 
     double _maximumSelectionDuration = PNNaN;
     double _selectionStart = 0;

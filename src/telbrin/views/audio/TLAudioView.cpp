@@ -10,6 +10,7 @@
 
 void TLAudioView::declareKeys(PNKeys<Self>& keys) {
     keys.add("playbackControlsViewController", &Self::playbackControlsViewController);
+    keys.extend("keyrail").dependsOn("playbackControlsViewController.keyrail");
 }
 
 TLAudioView::TLAudioView(const DWRect& frame) : TLPlaybackView(frame) {

@@ -59,7 +59,7 @@ void TLPlayerView::playerControllerDidChange() {
 }
 
 void TLPlayerView::setPlayerOfLayers(const std::shared_ptr<TLPlayer>& player) {
-    for (const auto& layer : {_playerLayer, _trimThumbnailPlayerLayer})
+    for (const auto& layer : {_playerLayer, _trimThumbnailPlayerLayer, _keyrailThumbnailPlayerLayer})
         if (layer)
             layer->setPlayer(player);
 }
@@ -100,6 +100,7 @@ void TLPlayerView::setUpPlayerLayer() {
     playerLayer->setVideoGravity(wantsPlayerLayerLayout() ? TLLayerVideoGravityResize : _videoGravity);
     assign("playerLayer", _playerLayer, playerLayer);
     assign("trimThumbnailPlayerLayer", _trimThumbnailPlayerLayer, PNMake<TLPlayerLayer>(player()));
+    assign("keyrailThumbnailPlayerLayer", _keyrailThumbnailPlayerLayer, PNMake<TLPlayerLayer>(player()));
 
     const auto rootLayer = PNMake<LMLayer>();
     rootLayer->setBackgroundColor(PNColor::blackColor());

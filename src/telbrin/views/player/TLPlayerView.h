@@ -76,6 +76,7 @@ public:
     DWRect videoBounds() const;
     /// For the host's own views, between the picture and the controls. Null until the view has been in a window.
     const std::shared_ptr<PNView>& contentOverlayView() const { return _contentOverlayView; }
+    std::shared_ptr<TLPlayerLayer> keyrailThumbnailPlayerLayer() const override { return _keyrailThumbnailPlayerLayer; }
 
     std::vector<std::string> restorableStateKeyPaths() const override;
     void encodeWithCoder(PNCoder& coder) override;
@@ -225,6 +226,9 @@ private:
     std::optional<bool> requiredControlsVisibility() const override;
     Views viewsThatKeepControlsShown() override;
     void animateControlsVisibility(bool isShown) override;
+    bool shouldDimKeyrail() const;
+    void dimKeyrailIfNeeded();
+    void dimKeyrailIfNeededAfterDelay();
 
     void setUpIndicators();
     void observeContentForIndicators();
@@ -245,6 +249,7 @@ private:
 
     std::shared_ptr<TLPlayerLayer> _playerLayer;
     std::shared_ptr<TLPlayerLayer> _trimThumbnailPlayerLayer;
+    std::shared_ptr<TLPlayerLayer> _keyrailThumbnailPlayerLayer;
     /// Until there is a player layer.
     std::string _videoGravity{TLLayerVideoGravityResizeAspect};
     std::shared_ptr<PNView> _contentOverlayView;
@@ -271,6 +276,7 @@ private:
         bool canHideControls = true;
         bool prefersReducedUserInterface = false;
         Views noHideAreaViews;
+        PNTimer dimKeyrailTimer;
     } _visibility;
 
     struct {

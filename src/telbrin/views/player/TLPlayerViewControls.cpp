@@ -38,6 +38,7 @@ void TLPlayerView::declareControlsKeys(PNKeys<Self>& keys) {
     keys.add("controlsContainerViewController", &Self::controlsContainerViewController);
     keys.add("playbackControlsViewController", &Self::playbackControlsViewController);
     keys.add("editControlsViewController", &Self::editControlsViewController);
+    keys.extend("keyrail").dependsOn("controlsContainerViewController.controlsContentViewController.keyrail");
     keys.action("toggleZoom:", &Self::toggleZoom);
 }
 

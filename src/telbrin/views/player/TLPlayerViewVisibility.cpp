@@ -1,3 +1,4 @@
+#include "platform/toolkit/strip/PNKeyrailWindow.h"
 #include "telbrin/controls/container/TLControlsContainerViewController.h"
 #include "telbrin/controls/playback/TLPlayerControlsViewController.h"
 #include "telbrin/playback/TLPlayerController.h"
@@ -5,6 +6,13 @@
 #include "telbrin/utilities/TLLogging.h"
 #include "telbrin/views/player/TLPlayerView.h"
 #include "telbrin/views/player/TLStatusOverlayView.h"
+
+namespace {
+
+constexpr double keyrailDimmingDelay = 3;
+constexpr double keyrailDimmingDuration = 0.25;
+
+} // namespace
 
 void TLPlayerView::declareVisibilityKeys(PNKeys<Self>& keys) {
     keys.add("controlsVisibility", [](const Self& view) { return view._visibility.decision; });
@@ -48,7 +56,10 @@ void TLPlayerView::controllerDidHandleEvent(const PNDictionary& userInfo) {
 void TLPlayerView::handleEvent(EventMethod method, const PNEvent& event) {
     if (method == &PNResponder::keyDown && event.keyCharacter() == PNEscapeCharacter && isFullScreen())
         return exitFullScreen();
+    const auto keepAlive = PNRetain(this);
     _visibility.decision->handleEvent(method, event, [&] { Base::handleEvent(method, event); });
+    if (method == &PNResponder::keyDown || method == &PNResponder::mouseDown || method == &PNResponder::mouseUp)
+        dimKeyrailIfNeededAfterDelay();
 }
 
 std::optional<bool> TLPlayerView::requiredControlsVisibility() const {
@@ -71,4 +82,21 @@ PNView::Views TLPlayerView::viewsThatKeepControlsShown() {
 void TLPlayerView::animateControlsVisibility(bool isShown) {
     _indicators.statusOverlay->animator().setHidden(!isShown);
     _controls.container->view()->animator().setAlphaValue(isShown ? 1 : 0);
+    dimKeyrailIfNeeded();
+}
+
+// The control strip would be the only light beside a bare picture that fills the only screen.
+bool TLPlayerView::shouldDimKeyrail() const {
+    return !showsControlsPane() && window() && PNScreen::screens().size() == 1 &&
+           convertRectToScreen(bounds()) == window()->screen()->frame();
+}
+
+void TLPlayerView::dimKeyrailIfNeeded() {
+    if (shouldDimKeyrail())
+        PNKeyrailWindow::dimAll(keyrailDimmingDuration);
+}
+
+void TLPlayerView::dimKeyrailIfNeededAfterDelay() {
+    if (shouldDimKeyrail())
+        _visibility.dimKeyrailTimer = PNTimer::after(keyrailDimmingDelay, ifAlive([this] { dimKeyrailIfNeeded(); }));
 }

@@ -80,3 +80,8 @@ void TLControlsHostView::focusIfVisible(PNView* view) {
         !view->isHiddenOrHasHiddenAncestor())
         window()->makeFirstResponder(view);
 }
+
+std::shared_ptr<PNKeyrail> TLControlsHostView::keyrail() {
+    const auto controls = currentControlsViewController();
+    return controls ? controls->keyrail() : nullptr;
+}

@@ -20,6 +20,8 @@ public:
     bool acceptsFirstResponder() const override { return true; }
     bool becomeFirstResponder() override;
     std::shared_ptr<PNObject> supplementalTargetForAction(std::string_view action, PNObject* sender) override;
+    /// The bar of the set that is on show. A subclass makes the key depend on what decides that.
+    std::shared_ptr<PNKeyrail> keyrail() override;
 
     void mouseDown(const PNEvent& e) override { handleEvent(&PNResponder::mouseDown, e); }
     void mouseDragged(const PNEvent& e) override { handleEvent(&PNResponder::mouseDragged, e); }

@@ -1,5 +1,6 @@
 #include "telbrin/views/shared/TLPlaybackView.h"
 
+#include "platform/media/playback/TLPlayerLayer.h"
 #include "platform/runtime/PNUserDefaults.h"
 #include "platform/toolkit/controls/PNMenu.h"
 #include "telbrin/playback/TLPlayerController.h"
@@ -13,6 +14,7 @@ void TLPlaybackView::declareKeys(PNKeys<Self>& keys) {
     keys.add("showsDurationInsteadOfRemainingTime", &Self::showsDurationInsteadOfRemainingTime,
              &Self::setShowsDurationInsteadOfRemainingTime);
     keys.add("showsFrameSteppingButtons", &Self::showsFrameSteppingButtons);
+    keys.add("keyrailThumbnailPlayerLayer", &Self::keyrailThumbnailPlayerLayer);
     keys.add("slowMotionTimeRange", &Self::slowMotionTimeRange, &Self::setSlowMotionTimeRange);
     declareTrimmingKeys(keys);
 }
@@ -53,6 +55,15 @@ void TLPlaybackView::setShowsDurationInsteadOfRemainingTime(bool shows) {
     if (assignIfChanged("showsDurationInsteadOfRemainingTime", _showsDurationInsteadOfRemainingTime, shows))
         PNUserDefaults::standardUserDefaults().setValueForKey(
             shows, TLPlayerViewShowsDurationInsteadOfTimeRemainingDefaultsKey);
+}
+
+void TLPlaybackView::keyrailControlsViewWillAppear() {
+    ++_keyrailViewAppearCount;
+}
+
+void TLPlaybackView::keyrailControlsViewDidDisappear() {
+    if (_keyrailViewAppearCount > 0)
+        --_keyrailViewAppearCount;
 }
 
 void TLPlaybackView::encodeWithCoder(PNCoder& coder) {

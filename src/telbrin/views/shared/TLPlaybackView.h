@@ -4,6 +4,8 @@
 #include "telbrin/controls/trim/TLTrimControlsViewControllerDelegate.h"
 #include "telbrin/views/shared/TLControlsHostView.h"
 
+class TLPlayerLayer;
+
 /// A Boolean of the host's defaults: whether timelines end in the duration rather than the remaining time.
 inline constexpr std::string_view TLPlayerViewShowsDurationInsteadOfTimeRemainingDefaultsKey =
     "TLPlayerViewShowsDurationInsteadOfTimeRemainingDefaultsKey";
@@ -39,6 +41,13 @@ public:
     /// The user switches this by clicking on the time, and it is kept in the defaults.
     bool showsDurationInsteadOfRemainingTime() const { return _showsDurationInsteadOfRemainingTime; }
     void setShowsDurationInsteadOfRemainingTime(bool shows);
+
+    /// How many of the view's items show in the control strip.
+    std::int64_t keyrailViewAppearCount() const { return _keyrailViewAppearCount; }
+    void keyrailControlsViewWillAppear() override;
+    void keyrailControlsViewDidDisappear() override;
+    /// A second layer on the view's player, for the strip's live preview. Null in a view without video.
+    virtual std::shared_ptr<TLPlayerLayer> keyrailThumbnailPlayerLayer() const { return nullptr; }
 
     void encodeWithCoder(PNCoder& coder) override;
     void decodeWithCoder(PNCoder& coder) override;
@@ -95,6 +104,7 @@ private:
     bool _showsDurationInsteadOfRemainingTime = false;
     bool _hasBeenSetUp = false;
     bool _hasWindow = false;
+    std::int64_t _keyrailViewAppearCount = 0;
 
     struct {
         std::shared_ptr<TLTrimControlsViewController> controls;
