@@ -29,6 +29,7 @@ std::shared_ptr<TLPlaybackView> makeView(const CommandLine& arguments) {
 
     const auto view = PNMake<TLPlayerView>();
     view->setControlsStyle(style);
+    view->setShowsSharingServiceButton(true);
     view->setShowsFullScreenToggleButton(true);
     view->setCanHideControls(!arguments.has("--screenshot"));
     return view;

@@ -50,6 +50,32 @@ std::string PNCachesDirectory() {
     return home && home->starts_with('/') ? *home + "/.cache" : "";
 }
 
+std::string PNTemporaryDirectory() {
+    // Others can write to the first two, and may have taken our name there.
+    for (const std::string& parent : {PNProcessInfo::environmentValue("TMPDIR").value_or(""), std::string("/tmp"),
+                                      PNProcessInfo::environmentValue("HOME").value_or("")}) {
+        if (!parent.starts_with('/'))
+            continue;
+        const std::string path = parent + "/telbrin-" + std::to_string(geteuid());
+        mkdir(path.c_str(), 0700);
+        struct stat status {};
+        if (lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid() &&
+            (status.st_mode & 0777) == 0700)
+            return path;
+    }
+    return {};
+}
+
+bool PNItemExists(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0;
+}
+
+bool PNCreateEmptyPrivateFile(const std::string& path) {
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    return file >= 0 && close(file) == 0;
+}
+
 bool PNCreatePrivateDirectory(const std::string& path) {
     std::filesystem::path partial;
     for (const auto& component : std::filesystem::path(path))

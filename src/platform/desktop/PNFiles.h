@@ -7,9 +7,17 @@
 /// The user's XDG cache directory, which need not exist yet. Empty when there is no home.
 std::string PNCachesDirectory();
 
+/// A directory for temporary files that only the user can read, made if need be. Empty when there is no place for it.
+std::string PNTemporaryDirectory();
+
+/// A link counts, wherever it leads.
+bool PNItemExists(const std::string& path);
+
 /// Makes the directories that are missing, for their owner only. True when a directory is at the path afterwards.
 bool PNCreatePrivateDirectory(const std::string& path);
 
+/// Makes a file for its owner only. Fails when anything is at the path already, and so never follows a link.
+bool PNCreateEmptyPrivateFile(const std::string& path);
 std::optional<PNData> PNReadFile(const std::string& path);
 /// Writes a file for its owner only, which appears complete or not at all.
 bool PNWritePrivateFile(const std::string& path, const PNData& contents);

@@ -15,6 +15,11 @@ public:
     void setWindow(std::shared_ptr<PNWindow> window);
     bool isWindowLoaded() const { return _window != nullptr; }
 
+    /// The host's object for what the window shows, which makes it a document's window: what concerns only that
+    /// document then comes as a sheet, and leaves the other windows free. Held weakly.
+    std::shared_ptr<PNObject> document() const { return _document.lock(); }
+    void setDocument(std::weak_ptr<PNObject> document) { _document = std::move(document); }
+
     void showWindow();
     virtual void close();
 
@@ -25,4 +30,5 @@ protected:
 
 private:
     std::shared_ptr<PNWindow> _window;
+    std::weak_ptr<PNObject> _document;
 };

@@ -124,14 +124,17 @@ bool TestDesktop::chooseFromMenu(Spot opener, std::string_view title) {
         arguments.insert(arguments.end(), {"click", "1"});
         startXdotool(arguments);
     };
-    const auto giveUp = [] {
-        if (PNMenu* menu = PNMenu::openMenu())
+    bool hasGivenUp = false;
+    const auto giveUp = [&] {
+        if (PNMenu* menu = PNMenu::openMenu()) {
+            hasGivenUp = true;
             menu->cancelTrackingWithoutAnimation();
+        }
     };
     const auto chooser = PNTimer::every(0.05, choose, PNRunLoopMode::Common);
     const auto watchdog = PNTimer::after(20, giveUp, PNRunLoopMode::Common);
     click(opener);
-    return waitUntil([&] { return ticksWhileOpen > 0 && !PNMenu::openMenu(); }) && watchdog.isValid();
+    return waitUntil([&] { return ticksWhileOpen > 0 && !PNMenu::openMenu(); }) && !hasGivenUp;
 }
 
 bool TestDesktop::whileHolding(Spot spot, const std::vector<std::function<bool()>>& steps) {

@@ -117,6 +117,13 @@ void TLPlayerItem::setForwardPlaybackEndTime(const KNTime& time) {
     applySettings();
 }
 
+KNTimeRange TLPlayerItem::playbackTimeRange() const {
+    const KNTime start = reversePlaybackEndTime();
+    const KNTime end = forwardPlaybackEndTime().isValid() ? forwardPlaybackEndTime() : duration();
+    return KNTimeRange::fromTimeToTime(start.isNumeric() ? start : KNTime::zero(),
+                                       end.isNumeric() ? end : KNTime::positiveInfinity());
+}
+
 void TLPlayerItem::setReversePlaybackEndTime(const KNTime& time) {
     auto change = changing("reversePlaybackEndTime");
     _reversePlaybackEndTime = time;

@@ -80,6 +80,8 @@ public:
     void setForwardPlaybackEndTime(const KNTime& time);
     KNTime reversePlaybackEndTime() const { return _reversePlaybackEndTime.load(); }
     void setReversePlaybackEndTime(const KNTime& time);
+    /// From one end time to the other. One that is not set stands for that end of the item.
+    KNTimeRange playbackTimeRange() const;
 
     /// Whether the window of a live stream is kept up to date while paused. False by default.
     bool canUseNetworkResourcesForLiveStreamingWhilePaused() const { return _followsLiveStreamWhilePaused; }

@@ -84,16 +84,29 @@ int MovieWriter::addTrack(const StreamInfo& stream) {
     if (stream.type() == AVMEDIA_TYPE_VIDEO) {
         track.usualDuration = std::llround(videoTimescale / (stream.frameRate >= 1 ? stream.frameRate : 30));
         note(describeVideo(*target, stream));
-    } else {
+    } else if (stream.type() == AVMEDIA_TYPE_AUDIO) {
         track.usualDuration = stream.parameters->frame_size;
         target->time_base = {1, stream.parameters->sample_rate};
-    }
+    } else
+        target->time_base = {1, 1000};
     return _failure ? _failure : target->index;
 }
 
 void MovieWriter::setTag(const std::string& key, const std::string& value) {
     if (!_failure)
         av_dict_set(&_context->metadata, key.c_str(), value.c_str(), 0);
+}
+
+void MovieWriter::addChapter(const MediaInfo::Chapter& chapter) {
+    if (_failure)
+        return;
+    auto* entry = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
+    auto count = static_cast<int>(_context->nb_chapters);
+    if (note(entry ? av_dynarray_add_nofree(&_context->chapters, &count, entry) : AVERROR(ENOMEM)) < 0)
+        return av_free(entry);
+    _context->nb_chapters = count;
+    *entry = {.id = count, .time_base = microsecondTimeBase, .start = chapter.start, .end = chapter.end};
+    av_dict_set(&entry->metadata, "title", chapter.title.c_str(), 0);
 }
 
 int MovieWriter::writeHeader() {

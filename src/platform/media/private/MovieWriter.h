@@ -35,6 +35,7 @@ public:
     /// Answers the number of the track.
     int addTrack(const StreamInfo& stream);
     void setTag(const std::string& key, const std::string& value);
+    void addChapter(const MediaInfo::Chapter& chapter);
 
     /// Each track's packets come in the order of decoding. Missing times and durations are made up.
     int write(int track, PacketHandle packet);

@@ -10,13 +10,13 @@ extern "C" {
 namespace {
 
 /// Pictures that name no matrix have the one that is usual at their size.
-AVColorSpace resolve(AVColorSpace colorSpace, int height) {
+AVColorSpace resolve(AVColorSpace colorSpace, int width, int height) {
     switch (colorSpace) {
     case AVCOL_SPC_BT709:
     case AVCOL_SPC_BT2020_NCL: return colorSpace;
     case AVCOL_SPC_BT470BG:
     case AVCOL_SPC_SMPTE170M: return AVCOL_SPC_SMPTE170M;
-    default: return height >= 720 ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
+    default: return width >= 1280 || height > 576 ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
     }
 }
 
@@ -24,14 +24,14 @@ AVColorSpace resolve(AVColorSpace colorSpace, int height) {
 
 VideoEncoder::PictureFormat VideoEncoder::PictureFormat::of(const AVFrame& frame) {
     return {frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
-            resolve(frame.colorspace, frame.height), frame.color_range == AVCOL_RANGE_JPEG};
+            resolve(frame.colorspace, frame.width, frame.height), frame.color_range == AVCOL_RANGE_JPEG};
 }
 
 int VideoEncoder::open(const Settings& settings) {
     if (const int result = makeCodec(AV_CODEC_ID_H264); result < 0)
         return result;
     _output = {std::max(2, settings.width & ~1), std::max(2, settings.height & ~1), AV_PIX_FMT_YUV420P,
-               resolve(settings.colorSpace, settings.height)};
+               resolve(settings.colorSpace, settings.width, settings.height)};
     const double frameRate = settings.frameRate >= 1 ? std::min(settings.frameRate, 1000.0) : 30;
 
     _codec->width = _output.width;

@@ -1,12 +1,10 @@
 #include "platform/media/reading/TLAssetImageGenerator.h"
 
-#include "platform/graphics/DWContext.h"
 #include "platform/graphics/DWImage.h"
 #include "platform/media/assets/TLMediaError.h"
 #include "platform/media/assets/TLVideoComposition.h"
-#include "platform/media/playback/TLVideoGravity.h"
 #include "platform/media/private/FrameGrabber.h"
-#include "platform/media/private/PictureConverter.h"
+#include "platform/media/private/PictureComposer.h"
 #include "platform/runtime/PNNumbers.h"
 
 /// The work for one call, on one thread. It opens the asset when the first image is needed.
@@ -58,37 +56,14 @@ private:
     static int pixels(double length) { return std::max(1, PNSaturate<int>(std::round(length))); }
 
     std::shared_ptr<DWImage> render(const FrameGrabber::Picture& picture) {
-        if (_settings.videoComposition)
-            return compose(picture, *_settings.videoComposition);
+        if (const auto& composition = _settings.videoComposition)
+            return DWImage::imageWithBitmap(composePicture(_converter, *picture.frame, *picture.stream, *composition,
+                                                           shrinkage(composition->renderSize())));
         const bool isUpright = _settings.appliesPreferredTrackTransform;
         const DWSize size = isUpright ? picture.stream->displaySize() : picture.stream->naturalSize();
         const double scale = shrinkage(size);
         return _converter.makeImage(*picture.frame, pixels(size.width * scale), pixels(size.height * scale),
                                     isUpright ? picture.stream->quarterTurns : 0);
-    }
-
-    std::shared_ptr<DWImage> compose(const FrameGrabber::Picture& picture, const TLVideoComposition& composition) {
-        const StreamInfo& stream = *picture.stream;
-        const DWRect canvas({}, composition.renderSize());
-        const auto transform = composition.transformForTrack(stream.trackID(), fromMicroseconds(picture.frame->pts));
-        const DWRect place = transform ? DWRect({}, stream.naturalSize())
-                                       : TLMakeRectWithAspectRatioInsideRect(stream.displaySize(), canvas);
-
-        // The picture is made at about the size at which it shows, since drawing scales less well.
-        const double scale = shrinkage(canvas.size);
-        const double detail = transform ? std::fmin(1, scale * std::sqrt(std::abs(transform->determinant()))) : scale;
-        const auto image = _converter.makeImage(*picture.frame, pixels(place.width() * detail),
-                                                pixels(place.height() * detail), transform ? 0 : stream.quarterTurns);
-        DWBitmap bitmap(pixels(canvas.width() * scale), pixels(canvas.height() * scale));
-        if (!image || canvas.isEmpty() || bitmap.isEmpty())
-            return nullptr;
-        {
-            DWContext context(bitmap.pixels(), scale, true);
-            context.fillRect(canvas.insetBy(-1 / scale, -1 / scale), PNColor::blackColor());
-            context.concat(transform.value_or(DWAffineTransform()));
-            context.drawImage(*image, place);
-        }
-        return DWImage::imageWithBitmap(std::move(bitmap));
     }
 
     const std::shared_ptr<TLAsset> _asset;

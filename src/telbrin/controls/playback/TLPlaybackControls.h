@@ -48,6 +48,7 @@ std::shared_ptr<PNButton> makeZoomHorizontallyButton(TLPlayerControlsViewControl
 std::shared_ptr<PNButton> makeZoomVerticallyButton(TLPlayerControlsViewController& set);
 std::shared_ptr<PNButton> makeMediaSelectionButton(TLPlayerControlsViewController& set);
 std::shared_ptr<PNButton> makeChapterButton(TLPlayerControlsViewController& set);
+std::shared_ptr<PNButton> makeShareButton(TLPlayerControlsViewController& set);
 std::shared_ptr<PNButton> makeActionButton(TLPlayerControlsViewController& set);
 std::shared_ptr<PNButton> makeFullScreenButton(TLPlayerControlsViewController& set);
 /// All of those, from the least important to the most.

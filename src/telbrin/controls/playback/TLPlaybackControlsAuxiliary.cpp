@@ -56,6 +56,12 @@ std::shared_ptr<PNButton> makeChapterButton(Set& set) {
     return button;
 }
 
+std::shared_ptr<PNButton> makeShareButton(Set& set) {
+    auto button = TLMakeMenuButton(set, "share", {PNImageNameShareTemplate, {.bottom = 2}}, "shareButtonPressed:");
+    showWhile(set, button, "playerView.canShowSharingServiceButton");
+    return button;
+}
+
 std::shared_ptr<PNButton> makeActionButton(Set& set) {
     auto button = TLMakeMenuButton(set, "show action menu", {"ActionTemplate"}, "actionButtonPressed:");
     set.bindObject(button, PNHiddenBinding, "playerView.actionPopUpButtonMenu", PNBindingOptions::isNil());
@@ -72,7 +78,8 @@ std::shared_ptr<PNButton> makeFullScreenButton(Set& set) {
 
 PNView::Views makeAuxiliaryButtons(Set& set) {
     return {makeZoomHorizontallyButton(set), makeZoomVerticallyButton(set), makeMediaSelectionButton(set),
-            makeChapterButton(set),          makeActionButton(set),         makeFullScreenButton(set)};
+            makeChapterButton(set),          makeShareButton(set),          makeActionButton(set),
+            makeFullScreenButton(set)};
 }
 
 std::shared_ptr<PNStackView> makeAuxiliaryControlsView(Set& set, double spacing) {

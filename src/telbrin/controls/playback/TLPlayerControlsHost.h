@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/DWGeometry.h"
 #include "platform/runtime/KNTime.h"
 #include "telbrin/strip/shared/TLStripHostView.h"
 #include "telbrin/utilities/TLMargin.h"
@@ -8,6 +9,7 @@
 #include <optional>
 
 class PNMenu;
+class PNView;
 class TLPlayerController;
 class TLPlayerLayer;
 
@@ -52,6 +54,7 @@ public:
     virtual bool showsAlternateMediaTrackPreview() const { return false; }
     virtual std::shared_ptr<TLPlayerLayer> trimThumbnailPlayerLayer() const { return nullptr; }
     virtual void setPrefersReducedUserInterface(bool) {}
+    virtual void showSharingServicePickerRelativeToRect(const DWRect&, PNView&, PNRectEdge) {}
 
     virtual void showControlsForAuxiliaryControl() {}
     virtual void hideControlsForAuxiliaryControl() {}

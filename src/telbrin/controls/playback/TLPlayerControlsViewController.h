@@ -73,6 +73,7 @@ public:
     void mediaSelectionButtonPressed(PNObject* sender);
     void updateAudibleMediaSelection(PNObject* sender);
     void updateLegibleMediaSelection(PNObject* sender);
+    void shareButtonPressed(PNObject* sender);
     void actionButtonPressed(PNObject* sender);
 
     // Slow motion

@@ -39,6 +39,7 @@ void TLPlayerControlsViewController::declareMenuActions(PNKeys<Self>& keys) {
     keys.action("mediaSelectionButtonPressed:", &Self::mediaSelectionButtonPressed);
     keys.action("updateAudibleMediaSelection:", &Self::updateAudibleMediaSelection);
     keys.action("updateLegibleMediaSelection:", &Self::updateLegibleMediaSelection);
+    keys.action("shareButtonPressed:", &Self::shareButtonPressed);
     keys.action("actionButtonPressed:", &Self::actionButtonPressed);
 }
 
@@ -94,6 +95,13 @@ void TLPlayerControlsViewController::updateLegibleMediaSelection(PNObject* sende
     const auto option = optionOfSender(sender);
     if (const auto controller = playerController(); controller && option)
         controller->setCurrentLegibleMediaSelectionOption(option);
+}
+
+void TLPlayerControlsViewController::shareButtonPressed(PNObject* sender) {
+    auto* view = dynamic_cast<PNView*>(sender);
+    const auto host = playerView();
+    if (PNParameterAssert(view, "[sender isKindOfClass:[PNView class]]") && host)
+        host->showSharingServicePickerRelativeToRect(view->bounds(), *view, PNRectEdge::MinX);
 }
 
 void TLPlayerControlsViewController::actionButtonPressed(PNObject* sender) {

@@ -10,6 +10,7 @@
 #include "telbrin/utilities/TLLogging.h"
 #include "telbrin/utilities/TLViewAdditions.h"
 #include "telbrin/views/player/TLPanoramicStretchHelper.h"
+#include "telbrin/views/player/TLShareController.h"
 
 #include <algorithm>
 
@@ -25,10 +26,12 @@ void TLPlayerView::declareKeys(PNKeys<Self>& keys) {
     declareLayoutKeys(keys);
     declareFullScreenKeys(keys);
     declareTrimmingKeys(keys);
+    declareSharingKeys(keys);
 }
 
 TLPlayerView::TLPlayerView(const DWRect& frame) : TLPlaybackView(frame) {
     _visibility.decision = PNMake<TLControlsVisibility>(*this, static_cast<TLControlsVisibilityDelegate&>(*this));
+    _sharing.controller = PNMake<TLShareController>();
 }
 
 TLPlayerView::~TLPlayerView() {

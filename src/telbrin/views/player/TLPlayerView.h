@@ -3,6 +3,8 @@
 #include "platform/layers/LMLayer.h"
 #include "platform/media/playback/TLPlayer.h"
 #include "platform/media/playback/TLVideoGravity.h"
+#include "platform/toolkit/controls/PNUserInterfaceValidations.h"
+#include "platform/toolkit/sharing/PNSharingServicePicker.h"
 #include "telbrin/controls/container/TLControlsVisibility.h"
 #include "telbrin/views/player/TLPlayerViewSlowMotion.h"
 #include "telbrin/views/shared/TLPlaybackView.h"
@@ -14,6 +16,7 @@ class TLFullScreenSession;
 class TLPanoramicStretchHelper;
 class TLPlayerControlsViewController;
 class TLPlayerLayer;
+class TLShareController;
 class TLStatusOverlayView;
 struct PNNotification;
 
@@ -56,7 +59,12 @@ inline constexpr std::string_view TLFloatingPlaybackControlsMarginCoderKey = "TL
 /// Each getter is an observable key, named without its "is" (but for "isFullScreen"). Main thread.
 ///
 /// Each section below is implemented in the file of its name, such as TLPlayerViewLayout.cpp.
-class TLPlayerView : public TLPlaybackView, public LMLayerDelegate, private TLControlsVisibilityDelegate {
+class TLPlayerView : public TLPlaybackView,
+                     public LMLayerDelegate,
+                     public PNSharingServicePickerDelegate,
+                     public PNSharingServiceDelegate,
+                     public PNUserInterfaceValidations,
+                     private TLControlsVisibilityDelegate {
     PN_OBJECT(TLPlayerView, TLPlaybackView);
 
 public:
@@ -186,6 +194,24 @@ public:
     std::shared_ptr<TLPlayerViewSlowMotionDelegate> slowMotionDelegate() const { return _slowMotionDelegate.lock(); }
     void setSlowMotionDelegate(std::weak_ptr<TLPlayerViewSlowMotionDelegate> delegate);
 
+    // Sharing
+
+    /// Takes the host's sharing delegate, and fills its share menus.
+    const std::shared_ptr<TLShareController>& shareController() const { return _sharing.controller; }
+    bool canShowSharingServiceButton() const;
+    void showSharingServicePickerRelativeToRect(const DWRect& rect, PNView& view, PNRectEdge preferredEdge) override;
+    /// The action of a menu item that represents a service.
+    void performWithService(PNObject* sender);
+    /// Shares the content, exporting it first if it is trimmed or a composition. Playback pauses for the service, and
+    /// goes on if that fails. `items` is what the share controller gave when the service was offered.
+    void doService(const std::shared_ptr<PNSharingService>& service, PNSharingItems items);
+    /// Whether content is exported for this service.
+    bool canShareCompositionWithService(PNSharingService& service);
+    /// The current frame, read on the calling thread; null when there is none.
+    std::shared_ptr<PNImage> previewThumbnailImage() const;
+    /// Nothing is shared during trimming.
+    bool validateUserInterfaceItem(const PNValidatedUserInterfaceItem& item) override;
+
 protected:
     void setUp() override;
     void attachControlSets(const std::shared_ptr<TLPlayerControlsHost>& host) override;
@@ -207,6 +233,7 @@ private:
     static void declareLayoutKeys(PNKeys<Self>& keys);
     static void declareFullScreenKeys(PNKeys<Self>& keys);
     static void declareTrimmingKeys(PNKeys<Self>& keys);
+    static void declareSharingKeys(PNKeys<Self>& keys);
 
     void setUpPlayerLayer();
     void setPlayerOfLayers(const std::shared_ptr<TLPlayer>& player);
@@ -246,6 +273,22 @@ private:
     std::optional<KNTime> playerItemTimeForNormalizedTime(const KNTime& time) override;
     std::optional<ItemTimes> playerItemDurationForSlowMotionTimeRange(const KNTimeRange& range,
                                                                       const KNTime& time) override;
+
+    void exportForService(const std::shared_ptr<PNSharingService>& service, const PNURL& url);
+    void performService(PNSharingService& service, const PNSharingItems& items);
+    void resumePlaybackAfterSharing();
+    PNSharingServices sharingServicesForItems(PNSharingServicePicker&, const PNSharingItems& items,
+                                              PNSharingServices services) override;
+    std::shared_ptr<PNSharingServiceDelegate> delegateForSharingService(PNSharingServicePicker&,
+                                                                        PNSharingService&) override;
+    void sharingServiceWillShareItems(PNSharingService&, const PNSharingItems&) override;
+    void sharingServiceDidFailToShareItems(PNSharingService&, const PNSharingItems&,
+                                           const std::shared_ptr<PNError>&) override;
+    DWRect sourceFrameOnScreenForShareItem(PNSharingService&, const PNURL&) override;
+    std::shared_ptr<PNImage> transitionImageForShareItem(PNSharingService&, const PNURL&) override;
+    std::shared_ptr<PNImage> imageForShareItem(PNSharingService&, const PNURL&, DWSize) override;
+    PNWindow* sourceWindowForShareItems(PNSharingService&, const PNSharingItems&,
+                                        PNSharingContentScope* scope) override;
 
     std::shared_ptr<TLPlayerLayer> _playerLayer;
     std::shared_ptr<TLPlayerLayer> _trimThumbnailPlayerLayer;
@@ -301,6 +344,11 @@ private:
         std::shared_ptr<TLFullScreenSession> session;
         PNObservation observation;
     } _fullScreen;
+
+    struct {
+        std::shared_ptr<TLShareController> controller;
+        bool didPausePlayback = false;
+    } _sharing;
 
     KNTimeRange _slowMotionTimeRange;
     std::weak_ptr<TLPlayerViewSlowMotionDelegate> _slowMotionDelegate;
