@@ -78,7 +78,8 @@ void exactSeekAgainstDecoding(benchmark::State& state) {
 }
 BENCHMARK(exactSeekAgainstDecoding)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-/// Steps at the pace of a finger. They take far less than a seek, keep at most 256 MiB, and give that back.
+/// Steps at the pace of a finger. After the first they take far less than a seek. They keep at most 256 MiB, and give
+/// that back.
 void stepsBackFromKeptPictures(benchmark::State& state) {
     for ([[maybe_unused]] auto iteration : state) {
         WatchedPlayer watched(Fixture::FullHD);
@@ -99,6 +100,7 @@ void stepsBackFromKeptPictures(benchmark::State& state) {
         runFor(2);
 
         state.counters["first/seek"] = steps.front() / seekTime;
+        state.counters["slowest_of_next_15/seek"] = *std::max_element(&steps[1], &steps[16]) / seekTime;
         state.counters["slowest_later/seek"] = *std::max_element(steps.begin() + 1, steps.end()) / seekTime;
         state.counters["kept_MiB"] = mostMemory - playingMemory;
         state.counters["kept_after_resuming_MiB"] = residentMebibytes() - playingMemory;

@@ -41,8 +41,9 @@ void PlaybackSession::updateOpening() {
 
     if (info().isLive)
         _timebase->setTime(fromMicroseconds(_progress.start));
-    // The first picture is under way before the sound server is looked for.
-    aimAt(playhead(), Heading::Still);
+    // Playing is likely to follow, so its first pictures are under way even before the sound server is looked for.
+    _pausedHeading = Heading::Playing;
+    aimAt(playhead(), _pausedHeading);
     makeSoundRenderer();
     resume();
     if (auto seek = std::exchange(_seek, nullptr); seek && !seek->isComplete())

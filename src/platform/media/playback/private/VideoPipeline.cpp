@@ -9,8 +9,7 @@ using Heading = VideoPipeline::Heading;
 constexpr std::size_t picturesAheadOfPlayback = 3;
 /// Heading backward, a pass starts when less than this is in store.
 constexpr Microseconds backwardReserve = 550'000;
-/// What it collects. Fresh memory for pictures is slow to get, so with the next step waiting it takes only a few.
-constexpr Microseconds firstBackwardStretch = 150'000;
+/// What it collects. The first pass, which a step is waiting for, takes only the reserve.
 constexpr Microseconds backwardStretch = oneSecond;
 /// While stepping, what is kept on the side that the playhead comes from.
 constexpr std::size_t picturesPassed = 8;
@@ -176,7 +175,7 @@ bool VideoPipeline::planBackward() {
     }
     beginPass(Pass::Direction::Backward, anchor);
     const bool isFirst = !std::exchange(_hasGoneBackward, true);
-    _pass->collectsFrom = std::min(anchor, _aim->time) - (isFirst ? firstBackwardStretch : backwardStretch);
+    _pass->collectsFrom = std::min(anchor, _aim->time) - (isFirst ? backwardReserve : backwardStretch);
     return true;
 }
 
