@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <span>
 
 namespace {
 
@@ -43,6 +44,15 @@ HZAudioDevice::Kind kindOf(const pa_proplist* properties, bool isOnNetwork) {
 }
 
 template <class Info>
+std::vector<HZAudioDevice::Port> portsOf(const Info& info) {
+    std::vector<HZAudioDevice::Port> ports;
+    for (const auto* port : std::span(info.ports, info.n_ports))
+        if (port->available != PA_PORT_AVAILABLE_NO || port == info.active_port)
+            ports.push_back({port->name, std::string(textOf(port->description))});
+    return ports;
+}
+
+template <class Info>
 HZAudioDevice deviceFor(const Info& info, bool isOnNetwork) {
     const auto isAC3 = [](const pa_format_info* format) { return format->encoding == PA_ENCODING_AC3_IEC61937; };
     return {.uniqueID = info.name,
@@ -51,7 +61,9 @@ HZAudioDevice deviceFor(const Info& info, bool isOnNetwork) {
             .sampleRate = static_cast<int>(info.sample_spec.rate),
             .channelCount = info.sample_spec.channels,
             .acceptsCompressedAC3 = std::any_of(info.formats, info.formats + info.n_formats, isAC3),
-            .serial = info.index};
+            .serial = info.index,
+            .ports = portsOf(info),
+            .activePortID = info.active_port ? info.active_port->name : ""};
 }
 
 std::optional<HZAudioDevice> findDevice(const Devices& devices, const std::string& uniqueID) {

@@ -16,6 +16,14 @@ inline constexpr std::string_view HZDefaultOutputDeviceDidChangeNotification =
 struct HZAudioDevice {
     enum class Kind { BuiltIn, USB, HDMI, Bluetooth, Network, Other };
 
+    /// A socket, or a built-in microphone or loudspeaker.
+    struct Port {
+        bool operator==(const Port&) const = default;
+
+        std::string identifier;
+        std::string name;
+    };
+
     bool isWireless() const { return kind == Kind::Bluetooth || kind == Kind::Network; }
     bool operator==(const HZAudioDevice&) const = default;
 
@@ -30,6 +38,9 @@ struct HZAudioDevice {
     bool acceptsCompressedAC3 = false;
     /// Differs each time the device is plugged in.
     unsigned serial = 0;
+    /// Without those that are known to have nothing plugged in.
+    std::vector<Port> ports{};
+    std::string activePortID{};
 };
 
 /// The devices of the sound server. Any thread.
@@ -42,7 +53,7 @@ public:
     static void startMonitoring();
     /// Whether the server has listed its devices, or has turned out to be missing.
     static bool hasLoaded();
-    /// Waits a short while for `hasLoaded`, which it answers. Not for the main thread.
+    /// Waits a short while for `hasLoaded`, which it answers. The main thread had better not wait.
     static bool waitUntilLoaded();
 
     static std::vector<HZAudioDevice> outputDevices();

@@ -169,3 +169,15 @@ void PulseConnection::detach(pa_operation* operation) {
     if (operation)
         pa_operation_unref(operation);
 }
+
+void PulseConnection::close(pa_stream* stream) {
+    if (pa_stream_get_state(stream) == PA_STREAM_CREATING) {
+        // The server can close a stream only once it has opened it; the connection keeps it until then.
+        const auto disconnect = [](pa_stream* opened, void*) { pa_stream_disconnect(opened); };
+        pa_stream_set_state_callback(stream, disconnect, nullptr);
+    } else {
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_disconnect(stream);
+    }
+    pa_stream_unref(stream);
+}

@@ -50,6 +50,8 @@ public:
 
     /// Lets an operation finish unwatched: `PulseConnection::detach(pa_stream_cork(...))`. Takes null.
     static void detach(pa_operation* operation);
+    /// Under the lock. Ends a stream in whatever state it is, without calling its state callback, and lets it go.
+    static void close(pa_stream* stream);
 
 private:
     struct Implementation;

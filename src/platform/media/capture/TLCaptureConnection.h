@@ -42,6 +42,7 @@ public:
 private:
     friend class TLCaptureSession;
 
+    void setLive(bool isLive);
     /// Who takes what passes.
     std::vector<std::shared_ptr<CaptureConsumer>> consumers() const;
 
@@ -50,6 +51,8 @@ private:
     std::weak_ptr<TLCaptureVideoPreviewLayer> _videoPreviewLayer;
     std::weak_ptr<TLCaptureSession> _session;
     bool _isEnabled = true;
+    /// Samples pass: it is enabled, its session runs and its device is there.
+    bool _isLive = false;
     /// Exists while sound passes.
     std::shared_ptr<AudioMeter> _meter;
 };

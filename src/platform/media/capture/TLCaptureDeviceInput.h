@@ -55,7 +55,7 @@ private:
     void setRunning(bool isRunning);
     void restartStream();
     void streamDidFail(const std::shared_ptr<PNError>& error);
-    void deviceWasDisconnected();
+    void connectionDidChange();
 
     std::shared_ptr<TLCaptureDevice> _device;
     std::vector<std::shared_ptr<TLCaptureInputPort>> _ports;
@@ -63,6 +63,8 @@ private:
     bool _isRunning = false;
     std::unique_ptr<CaptureFeed> _feed;
     std::unique_ptr<TLCaptureStream> _stream;
+    /// Tells the failure of a former stream from that of this one.
+    unsigned _streamNumber = 0;
     PNTimer _restartTimer;
     PNObservations _observations;
 };

@@ -25,10 +25,8 @@ protected:
 
 private:
     friend class TLCaptureConnection;
-    friend class TLCaptureSession;
 
     void connect();
-    void disconnect();
     void setLive(bool isLive);
     void takePicture();
 

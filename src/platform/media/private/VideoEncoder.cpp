@@ -45,7 +45,10 @@ int VideoEncoder::open(const Settings& settings) {
     _codec->thread_count = 0;
 
     FFmpegOptions options;
-    options.set("crf", std::to_string(settings.quality));
+    if (settings.bitRate > 0)
+        _codec->bit_rate = settings.bitRate;
+    else
+        options.set("crf", std::to_string(settings.quality));
     options.set("preset", settings.isLive ? "ultrafast" : "veryfast");
     if (settings.isLive)
         options.set("tune", "zerolatency");

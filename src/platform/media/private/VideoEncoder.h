@@ -14,6 +14,8 @@ public:
         double frameRate = 30;
         /// The constant rate factor: 18 looks like the source, and each 6 more halve the size.
         int quality = 21;
+        /// Bits a second to aim at instead, unless 0.
+        int bitRate = 0;
         /// For a source that cannot wait: the least work, and no pictures held back.
         bool isLive = false;
         /// The matrix of the source, if it has one: pictures are converted least when theirs is kept.

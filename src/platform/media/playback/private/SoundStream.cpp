@@ -67,15 +67,7 @@ void SoundStream::disconnect() {
         return;
     cancelPositionRequest();
     _isRunning = false;
-    if (pa_stream_get_state(_stream) == PA_STREAM_CREATING) {
-        // The server can close a stream only once it has opened it; the connection keeps it until then.
-        const auto close = [](pa_stream* stream, void*) { pa_stream_disconnect(stream); };
-        pa_stream_set_state_callback(_stream, close, nullptr);
-    } else {
-        pa_stream_set_state_callback(_stream, nullptr, nullptr);
-        pa_stream_disconnect(_stream);
-    }
-    pa_stream_unref(std::exchange(_stream, nullptr));
+    PulseConnection::close(std::exchange(_stream, nullptr));
 }
 
 void SoundStream::streamDidChangeState() {
