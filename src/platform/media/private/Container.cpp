@@ -97,6 +97,7 @@ std::optional<StreamInfo> Container::describeStream(unsigned number) const {
         info.frameRate = positiveOr(stream.avg_frame_rate, positiveOr(stream.r_frame_rate, 0));
         info.pixelAspect = std::clamp(positiveOr(av_guess_sample_aspect_ratio(_context, &stream, nullptr), 1), .1, 10.);
         info.quarterTurns = quarterTurns(stream);
+        info.lacksPresentationTimes = stream.codecpar->video_delay > 0 && (hasFormat("avi") || hasFormat("mpeg"));
     }
     return info;
 }

@@ -26,6 +26,8 @@ struct StreamInfo {
     double pixelAspect = 1;
     /// How often the picture must be turned clockwise to be upright, from 0 to 3.
     int quarterTurns = 0;
+    /// Its pictures are stored out of order, and only decoding tells when each is shown.
+    bool lacksPresentationTimes = false;
     /// In a composition, the part that belongs to the clip. `Decoder` drops what lies outside.
     Microseconds validFrom = -endOfTime;
     Microseconds validUntil = endOfTime;

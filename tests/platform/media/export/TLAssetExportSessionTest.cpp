@@ -106,6 +106,25 @@ TEST_F(Export, TrimHasExactlyTheSelectedPicturesAndLength) {
     EXPECT_THAT(filesIn(directory), ElementsAre("out.mov"));
 }
 
+TEST_F(Export, CopiesFromAwkwardSources) {
+    const std::string plain = fixturePath(Fixture::Movie);
+    const std::string trimmed = makeTemporaryDirectory() + "/trimmed.mov";
+    run(fixtureAsset(Fixture::Movie), copying, {PNURL::fileURL(trimmed), between(0.5, 3.5)});
+
+    for (const auto& [source, firstFrame] :
+         {std::pair{customFixture("open-groups.mp4", {"-i", plain, "-g", "30", "-x264-params", "open-gop=1"}), 58},
+          {customFixture("hevc.mkv", {"-i", plain, "-c:v", "libx265", "-g", "30", "-c:a", "ac3"}), 58},
+          {trimmed, 73}}) {
+        SCOPED_TRACE(source);
+        ASSERT_EQ(run(loadedAsset(PNURL::fileURL(source)), copying, {.timeRange = between(1.95, 2.45)}),
+                  Status::Completed);
+        EXPECT_EQ(movie.frameNumbers(), framesFromTo(firstFrame, firstFrame + 15));
+    }
+
+    const std::string untimed = customFixture("reordered.avi", {"-i", plain, "-an", "-c:v", "libx264"});
+    EXPECT_FALSE(TLAssetExportSession::isPassthroughCompatibleWithAsset(*loadedAsset(PNURL::fileURL(untimed))));
+}
+
 TEST_F(Export, SoundStaysInStep) {
     const std::string beeps = fixturePath(Fixture::Beeps);
     for (const std::string& source : {beeps, customFixture("beeps.ts", {"-i", beeps, "-map", "0", "-c", "copy"}),

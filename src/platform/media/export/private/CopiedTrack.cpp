@@ -21,7 +21,7 @@ bool CopiedTrack::canCopy(const StreamInfo& stream) {
                                     AV_CODEC_ID_ALAC,      AV_CODEC_ID_MP3,       AV_CODEC_ID_AC3,
                                     AV_CODEC_ID_EAC3,      AV_CODEC_ID_PCM_S16LE, AV_CODEC_ID_PCM_S16BE,
                                     AV_CODEC_ID_PCM_S24LE, AV_CODEC_ID_PCM_S24BE, AV_CODEC_ID_MOV_TEXT};
-    return std::ranges::count(codecs, stream.parameters->codec_id) > 0;
+    return std::ranges::count(codecs, stream.parameters->codec_id) > 0 && !stream.lacksPresentationTimes;
 }
 
 int CopiedTrack::take(Packet packet) {

@@ -15,7 +15,7 @@ public:
 
     /// False where the encoding may change on the way, as it does between clips and segments.
     static bool canCopyFrom(const TLAsset& asset, const MediaInfo& info);
-    /// Whether players expect its codec in a movie file.
+    /// Whether players expect its codec in a movie file, and its packets can be placed there.
     static bool canCopy(const StreamInfo& stream);
 
     int open() override { return addTrack(_source); }
