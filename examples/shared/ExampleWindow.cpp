@@ -27,6 +27,15 @@ bool runFor(double seconds, const std::function<bool()>& isDone) {
     return PNRunLoop::main().runUntil(isDone, PNRunLoopMode::Default, PNClock::now() + seconds);
 }
 
+/// A control strip goes on filling with thumbnails for a while.
+void waitUntilAtRest(const PNWindow& strip) {
+    const double deadline = PNClock::now() + 10;
+    for (std::uint64_t painted = 0; painted != strip.paintedPixelCount() && PNClock::now() < deadline;) {
+        painted = strip.paintedPixelCount();
+        runFor(0.5, [] { return false; });
+    }
+}
+
 std::shared_ptr<DWImage> snapshotWithChildWindows(PNWindow& window) {
     DWRect extent = window.frame();
     for (const auto& child : window.childWindows())
@@ -74,6 +83,8 @@ bool saveScreenshot(PNWindow& window, const std::string& path, const std::functi
         return false;
     }
     runFor(2 * PNAnimationContext::defaultDuration, [] { return false; });
+    for (const auto& strip : std::vector(window.childWindows()))
+        waitUntilAtRest(*strip);
 
     const PNData png = snapshotWithChildWindows(window)->pngData();
     std::ofstream file(path, std::ios::binary);

@@ -7,9 +7,25 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <cstdlib>
+#include <shared_mutex>
+
 namespace {
 
+/// To be held while Qt's codecs are at work. They are unloaded when the process exits, while workers run on: exiting
+/// therefore waits for those that are using them, and keeps the others waiting for good.
+[[nodiscard]] std::shared_lock<std::shared_mutex> holdCodecs() {
+    static std::shared_mutex* const mutex = [] {
+        // Exit handlers run in reverse order, so Qt has to register its own first.
+        QImageReader::supportedImageFormats();
+        std::atexit([] { mutex->lock(); });
+        return new std::shared_mutex;
+    }();
+    return std::shared_lock(*mutex);
+}
+
 PNData encode(const DWPixelBuffer& pixels, const char* format, int quality) {
+    const auto codecs = holdCodecs();
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     if (!toQImage(pixels).save(&buffer, format, quality))
@@ -26,6 +42,7 @@ std::shared_ptr<DWImage> DWImage::imageWithBitmap(DWBitmap bitmap) {
 }
 
 std::shared_ptr<DWImage> DWImage::imageWithData(const PNData& data, int maximumPixelSize) {
+    const auto codecs = holdCodecs();
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), std::ssize(data));
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer);
