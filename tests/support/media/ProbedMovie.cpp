@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 
 namespace {
 
@@ -56,6 +57,18 @@ std::uint32_t ProbedMovie::firstColorAt(double x, double y) const {
     std::uint32_t color = 0;
     std::memcpy(&color, &pixels.at(4 * (static_cast<int>(y * height) * width + static_cast<int>(x * width))), 4);
     return color & 0xFFFFFF;
+}
+
+std::vector<double> ProbedMovie::flashes() const {
+    // `ffmpeg`, and so `onsets`, counts from the start of the earliest stream.
+    const double start = PNParseDouble(entries("format=start_time")).value_or(0);
+    std::istringstream frameTimes(entries("frame=pts_time", "v"));
+    std::vector<double> times;
+    for (const unsigned char brightness :
+         decode({"-vsync", "passthrough", "-s", "1x1", "-pix_fmt", "gray", "-f", "rawvideo"}))
+        if (double time = 0; frameTimes >> time && brightness > 128)
+            times.push_back(time - start);
+    return times;
 }
 
 std::vector<float> ProbedMovie::sound(int track) const {

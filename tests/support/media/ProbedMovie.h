@@ -18,6 +18,8 @@ public:
     std::vector<int> frameNumbers() const;
     /// 0xRRGGBB of the first upright picture, at fractions of its size from the top left.
     std::uint32_t firstColorAt(double x, double y) const;
+    /// When bright pictures are shown, in seconds.
+    std::vector<double> flashes() const;
 
     /// The first channel of an audio track, at 48 kHz, from time zero on.
     std::vector<float> sound(int track = 0) const;

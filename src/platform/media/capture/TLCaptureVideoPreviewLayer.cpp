@@ -7,9 +7,7 @@ namespace {
 
 /// The shape of a picture, as a layer wants to be told it.
 std::shared_ptr<const StreamInfo> describe(const AVFrame& frame, double pixelAspect) {
-    FFmpegHandle<AVCodecParameters> parameters(avcodec_parameters_alloc());
-    if (!parameters)
-        throw std::bad_alloc();
+    FFmpegHandle<AVCodecParameters> parameters = makeCodecParameters();
     parameters->codec_type = AVMEDIA_TYPE_VIDEO;
     parameters->width = frame.width;
     parameters->height = frame.height;

@@ -82,6 +82,10 @@ PacketHandle makePacket() {
     return adopt(av_packet_alloc());
 }
 
+FFmpegHandle<AVCodecParameters> makeCodecParameters() {
+    return adopt(avcodec_parameters_alloc());
+}
+
 FrameHandle makeFrame() {
     return adopt(av_frame_alloc());
 }

@@ -33,6 +33,7 @@ using CodecHandle = FFmpegHandle<AVCodecContext>;
 
 PacketHandle makePacket();
 FrameHandle makeFrame();
+FFmpegHandle<AVCodecParameters> makeCodecParameters();
 
 /// The options of one FFmpeg call.
 class FFmpegOptions {

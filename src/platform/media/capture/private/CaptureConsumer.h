@@ -13,7 +13,7 @@ class CaptureConsumer {
 public:
     virtual ~CaptureConsumer() = default;
 
-    /// A planar 4:2:0 picture or interleaved float sound, whose `pts` is `PNClock::now` in `Microseconds`. It must
+    /// A planar YUV picture or interleaved float sound, whose `pts` is `PNClock::now` in `Microseconds`. It must
     /// not block; to keep the frame, it clones it.
     virtual void consume(const AVFrame& frame) = 0;
 };

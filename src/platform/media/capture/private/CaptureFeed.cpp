@@ -24,10 +24,8 @@ Layout layoutOf(Format format) {
     case Format::NV12: return {libyuv::FOURCC_NV12, 1, true};
     case Format::YUYV: return {libyuv::FOURCC_YUY2, 2, false};
     case Format::UYVY: return {libyuv::FOURCC_UYVY, 2, false};
-    case Format::BGRA: return {libyuv::FOURCC_ARGB, 4, false};
-    case Format::JPEG: break;
+    default: return {libyuv::FOURCC_ARGB, 4, false};
     }
-    return {libyuv::FOURCC_MJPG, 0, false};
 }
 
 /// The least number of bytes of a picture whose rows are `rowLength` pixels apart.
@@ -39,8 +37,7 @@ std::size_t byteCount(const Layout& layout, std::size_t rowLength, std::size_t h
 
 FrameHandle copyPicture(const TLCapturePicture& picture) {
     const Layout layout = layoutOf(picture.format);
-    const bool isPadded = picture.bytesPerRow > 0 && layout.bytesPerPixel > 0;
-    const int rowLength = isPadded ? picture.bytesPerRow / layout.bytesPerPixel : picture.width;
+    const int rowLength = picture.bytesPerRow > 0 ? picture.bytesPerRow / layout.bytesPerPixel : picture.width;
     if (picture.width <= 0 || picture.height <= 0 || rowLength < picture.width || rowLength > largestSide ||
         picture.height > largestSide || picture.bytes.size() < byteCount(layout, rowLength, picture.height))
         return nullptr;
@@ -50,7 +47,7 @@ FrameHandle copyPicture(const TLCapturePicture& picture) {
     frame->width = picture.width;
     frame->height = picture.height;
     frame->colorspace = captureColorSpace;
-    frame->color_range = picture.format == Format::JPEG ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
+    frame->color_range = AVCOL_RANGE_MPEG;
     if (av_frame_get_buffer(frame.get(), 0) < 0)
         return nullptr;
     const int result =
@@ -90,7 +87,24 @@ void CaptureFeed::setConsumers(std::string_view mediaType, CaptureConsumers cons
 
 void CaptureFeed::deliver(const TLCapturePicture& picture) {
     if (const CaptureConsumers consumers = _videoConsumers.load(); !consumers.empty())
-        handOut(copyPicture(picture), picture.time, consumers);
+        handOut(picture.format == Format::JPEG ? decodeJPEG(picture.bytes) : copyPicture(picture), picture.time,
+                consumers);
+}
+
+FrameHandle CaptureFeed::decodeJPEG(std::span<const std::uint8_t> bytes) {
+    if (!_jpegStream) {
+        FFmpegHandle<AVCodecParameters> parameters = makeCodecParameters();
+        parameters->codec_type = AVMEDIA_TYPE_VIDEO;
+        parameters->codec_id = AV_CODEC_ID_MJPEG;
+        _jpegStream = std::make_shared<StreamInfo>(StreamInfo{.parameters = std::move(parameters)});
+    }
+    PacketHandle packet = makePacket();
+    if (bytes.empty() || bytes.size() > INT_MAX || av_new_packet(packet.get(), static_cast<int>(bytes.size())) < 0)
+        return nullptr;
+    std::copy(bytes.begin(), bytes.end(), packet->data);
+    packet->flags = AV_PKT_FLAG_KEY;
+    _jpegDecoder.send({std::move(packet), _jpegStream});
+    return _jpegDecoder.receive();
 }
 
 void CaptureFeed::deliver(const TLCaptureSound& sound) {

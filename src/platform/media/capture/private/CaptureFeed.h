@@ -2,6 +2,7 @@
 
 #include "platform/media/capture/TLCaptureStream.h"
 #include "platform/media/capture/private/CaptureConsumer.h"
+#include "platform/media/private/Decoder.h"
 #include "platform/runtime/PNAtomic.h"
 
 #include <functional>
@@ -22,7 +23,11 @@ public:
     void fail(std::shared_ptr<PNError> error) override;
 
 private:
+    FrameHandle decodeJPEG(std::span<const std::uint8_t> bytes);
+
     PNAtomic<CaptureConsumers> _videoConsumers;
     PNAtomic<CaptureConsumers> _audioConsumers;
     FailureHandler _didFail;
+    Decoder _jpegDecoder{1};
+    std::shared_ptr<const StreamInfo> _jpegStream;
 };

@@ -15,23 +15,21 @@ SoundClock::Placement SoundClock::place(std::int64_t count, double arrivalTime) 
     if (std::isnan(_nextTime) || latestTime < _nextTime - largestGradualError) {
         _nextTime = latestTime;
         _error = 0;
-        _windowEnd = arrivalTime + windowLength;
-        _leastDelayInWindow = PNInfinity;
+        _window = {arrivalTime, _nextTime};
     }
 
-    _leastDelayInWindow = std::fmin(_leastDelayInWindow, latestTime - _nextTime);
-    // The window runs on the sound's time too, so that the burst after a stall cannot fill one by itself.
-    if (std::fmin(arrivalTime, _nextTime) >= _windowEnd) {
-        _error = std::exchange(_leastDelayInWindow, PNInfinity);
+    _window.leastDelay = std::fmin(_window.leastDelay, latestTime - _nextTime);
+    if (std::fmin(arrivalTime - _window.firstArrival, _nextTime - _window.firstTime) >= windowLength) {
+        _error = _window.leastDelay;
         if (_error > largestGradualError)
             _nextTime += std::exchange(_error, 0);
-        _windowEnd = _nextTime + windowLength;
+        _window = {arrivalTime, _nextTime};
     }
 
     const int correction = _error > toleratedError ? 1 : _error < -toleratedError ? -1 : 0;
     const Placement placement{_nextTime, correction};
     _error -= correction / _sampleRate;
-    _leastDelayInWindow -= correction / _sampleRate;
+    _window.leastDelay -= correction / _sampleRate;
     _nextTime += static_cast<double>(count + correction) / _sampleRate;
     return placement;
 }

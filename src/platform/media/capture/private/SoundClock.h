@@ -24,11 +24,18 @@ public:
     Placement place(std::int64_t count, double arrivalTime);
 
 private:
+    /// A stretch over which the earliest arrival is sought. It lasts a while by both clocks, so that the burst after
+    /// a stall cannot fill one by itself.
+    struct Window {
+        double firstArrival = 0;
+        double firstTime = 0;
+        double leastDelay = PNInfinity;
+    };
+
     const double _sampleRate;
     /// The time of the next sample; NaN at first.
     double _nextTime = PNNaN;
     /// By how much the times are too early, as far as that has not been corrected.
     double _error = 0;
-    double _windowEnd = 0;
-    double _leastDelayInWindow = PNInfinity;
+    Window _window;
 };
