@@ -89,6 +89,17 @@ TEST_F(ControlStripOnDesktop, PlaysPausesAndScrubsWithoutTakingTheKeyboard) {
     EXPECT_TRUE(waitUntil([&] { return item("play/pause")->isOn(); }));
 }
 
+TEST_F(ControlStripOnDesktop, TapsBesideTheKnobSkip) {
+    show(fileFor(Fixture::LongMovie));
+    const auto slider = item<TLStripSlider>();
+    slider->setShouldSkipForwardOrBackwardWhenTapped(true);
+    ASSERT_TRUE(waitUntil([&] { return controller->canSeek() && slider->maxValue() > 0; }));
+    desktop.click(slider);
+    EXPECT_TRUE(waitUntil([&] { return std::abs(time() - 15) < 0.3 && slider->currentValue() > 14; }));
+    desktop.click(slider);
+    EXPECT_TRUE(waitUntil([&] { return time() < 0.3; }));
+}
+
 TEST_F(ControlStripOnDesktop, FollowsItsWindow) {
     show(fileFor(Fixture::Movie));
     desktop.xdotool({"getactivewindow", "windowsize", "700", "300", "windowmove", "50", "60"});

@@ -6,6 +6,7 @@
 #include "support/utilities/LogRecorder.h"
 #include "telbrin/controls/trim/TLTrimControlsViewController.h"
 #include "telbrin/playback/TLPlayerController.h"
+#include "telbrin/strip/shared/TLStripSlider.h"
 #include "telbrin/trim/TLTrimView.h"
 #include "telbrin/views/audio/TLAudioView.h"
 #include "telbrin/views/player/TLPlayerView.h"
@@ -114,6 +115,31 @@ TEST_F(PlayerViewWithStrip, FollowsTheControlsStyleAndThePlayer) {
     clock.advance(1);
     EXPECT_TRUE(window.find("skip back 30 seconds"));
     EXPECT_EQ(view->keyrailThumbnailPlayerLayer()->player(), view->player());
+}
+
+TEST_F(PlayerViewWithStrip, AScrubEndsWhenItsBarLeavesTheStrip) {
+    const std::function<void()> interruptions[] = {
+        [&] { view->setControlsStyle(TLPlayerViewControlsStyle::Floating); },
+        [&] { window.strip().orderOut(); },
+    };
+    for (const auto& interrupt : interruptions) {
+        window.mouseDown(shownViews<TLStripSlider>(*window.strip().contentView()).at(0));
+        clock.advance(1);
+        EXPECT_TRUE(controller->isScrubbing());
+        interrupt();
+        clock.advance(1);
+        EXPECT_FALSE(controller->isScrubbing());
+        window.mouseUp();
+    }
+}
+
+TEST_F(PlayerViewWithStrip, KeepsItsBarThroughFullScreen) {
+    for (const bool isFullScreen : {true, false}) {
+        view->setIsFullScreen(isFullScreen);
+        clock.advance(2);
+        EXPECT_TRUE(window.find("play/pause")) << isFullScreen;
+        EXPECT_EQ(view->keyrailViewAppearCount(), 1);
+    }
 }
 
 TEST_F(PlayerViewWithStrip, DimsTheStripBesideABarePictureThatFillsTheScreen) {
