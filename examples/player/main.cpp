@@ -2,6 +2,7 @@
 
 #include "platform/runtime/PNError.h"
 #include "platform/runtime/PNURL.h"
+#include "player/Trimming.h"
 #include "shared/CommandLine.h"
 #include "shared/ExampleWindow.h"
 #include "telbrin/playback/TLPlayerController.h"
@@ -15,9 +16,9 @@ namespace {
 
 CommandLine::Syntax syntax() {
     return {.usage = "telbrin-player [--controls inline|floating|minimal|none] [--size WxH] [--play] [--audio] "
-                     "[--strip] [--screenshot PNG] FILE|URL",
+                     "[--strip] [--trim OUTPUT] [--screenshot PNG] FILE|URL",
             .flags = {"--play", "--audio", "--strip"},
-            .optionsWithValue = {"--controls", "--size", "--screenshot"}};
+            .optionsWithValue = {"--controls", "--size", "--trim", "--screenshot"}};
 }
 
 std::shared_ptr<TLPlaybackView> makeView(const CommandLine& arguments) {
@@ -65,10 +66,17 @@ int main(int argumentCount, char** argumentValues) {
     const auto window = showExampleWindow(view, size, url.lastPathComponent(), screenshotPath.has_value());
     if (arguments.has("--strip"))
         showControlStrip(*window);
+    if (arguments.has("--trim")) {
+        if (!waitUntilTrimmable(*view, *window))
+            return 1;
+        if (!screenshotPath)
+            return trim(*view, *window) ? 0 : 1;
+        view->beginTrimmingWithCompletionHandler({});
+    }
     if (!screenshotPath) {
         runUntilClosed(*window);
         return 0;
     }
-    const bool isSaved = saveScreenshot(*window, *screenshotPath, [&] { return hasSomethingToShow(*view); });
+    const bool isSaved = saveScreenshot(*window, *screenshotPath, [&] { return hasSomethingToShow(*view) && hasFilledTrack(*view); });
     return isSaved && !controller->error() ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "support/runtime/TestClock.h"
 #include "support/runtime/TestEnvironment.h"
 #include "support/toolkit/ProbeView.h"
+#include "support/toolkit/ScreenReader.h"
 #include "support/toolkit/TestDesktop.h"
 
 #include <gtest/gtest.h>
@@ -152,14 +153,7 @@ TEST(Window, LivesInsideAQtHostAndOutlivesIt) {
 }
 
 TEST(Window, AScreenReaderFindsAButtonByItsLabelAndPressesIt) {
-    usePrivateDisplay();
-    usePrivateBuses();
-    const ChildProcess launcher({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--screen-reader=1"});
-    ASSERT_TRUE(waitUntil([] {
-        return runProgramBlocking({"dbus-send", "--print-reply", "--dest=org.freedesktop.DBus", "/",
-                                   "org.freedesktop.DBus.GetNameOwner", "string:org.a11y.Bus"})
-                   .status == 0;
-    }));
+    const ScreenReader screenReader;
     TestDesktop desktop;
     const auto counter = PNMake<Counter>();
     const auto button = PNMake<PNButton>();
@@ -172,7 +166,7 @@ TEST(Window, AScreenReaderFindsAButtonByItsLabelAndPressesIt) {
     const auto window = desktop.showWindow(content);
 
     const ProgramResult result =
-        runProgram({"/usr/bin/python3", sourcePath("tests/desktop/press_by_label.py"), "play/pause"});
+        screenReader.press("play/pause");
     EXPECT_EQ(result.output, "push button\n") << result.errors;
     EXPECT_TRUE(waitUntil([&] { return counter->count == 1; }));
     EXPECT_TRUE(waitUntil([] { return PNApplication::shared().isAccessibilityEnhancedUserInterfaceEnabled(); }));

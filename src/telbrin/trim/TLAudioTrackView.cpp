@@ -104,6 +104,10 @@ void TLAudioTrackView::playerControllerDidChange() {
         followExtraction();
 }
 
+bool TLAudioTrackView::isComplete() const {
+    return !_session || _session->isExtractionFinished();
+}
+
 // Buckets come by the thousand, on the extraction's thread. The main thread hears of them a point at a time.
 void TLAudioTrackView::followExtraction() {
     const std::function<void()> redraw = ifAlive([this] { layer()->setNeedsDisplay(); });

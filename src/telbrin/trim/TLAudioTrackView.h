@@ -19,6 +19,8 @@ public:
         return _session;
     }
 
+    bool isComplete() const override;
+
     void layoutSublayersOfLayer(LMLayer& layer) override;
     std::function<void(DWContext&)> tileDrawerForLayer(LMLayer& layer) override;
 

@@ -19,6 +19,9 @@ public:
     bool updatesDuringLiveResize() const { return _updatesDuringLiveResize; }
     void setUpdatesDuringLiveResize(bool updates) { _updatesDuringLiveResize = updates; }
 
+    /// Whether all of the preview that can be made has been made.
+    virtual bool isComplete() const { return true; }
+
     /// How many seconds one step of scrolling should cover.
     virtual double allowedScrollAmount() const { return 0; }
     /// A zoom or a step of scrolling is about to start.

@@ -22,9 +22,8 @@ public:
     TLVideoTrackStrip strip() const;
     /// The layers of the thumbnails on show, from back to front.
     const std::vector<std::shared_ptr<LMLayer>>& thumbnailLayers() const;
-    /// Whether every thumbnail that was asked for has come or failed.
-    bool isComplete() const { return !_needsThumbnails && _outstandingCount == 0; }
 
+    bool isComplete() const override { return !_needsThumbnails && !_resizeTimer.isValid() && _outstandingCount == 0; }
     double allowedScrollAmount() const override;
     void startThumbnailGenerationWithZoomInfo(const TLTrimViewZoomInfo& info) override;
     void zoomWithInfo(const TLTrimViewZoomInfo& info) override;

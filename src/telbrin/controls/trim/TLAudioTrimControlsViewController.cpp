@@ -20,7 +20,8 @@ void TLAudioTrimControlsViewController::loadView() {
     const PNVisualFormat format({{"playbackControlsContainerView", transport.row}, {"trimView", trimView}});
     format.activate("H:|-(12)-[playbackControlsContainerView]-(12)-|", PNLayoutFormatOptions::DirectionLeftToRight);
     format.activate("H:|-(11)-[trimView]-(11)-|", PNLayoutFormatOptions::DirectionLeftToRight);
-    format.activate("V:|-(4)-[playbackControlsContainerView]-(13)-[trimView(38)]");
+    // At the audio view's natural height, it is the gap that gives way.
+    format.activate("V:|-(4)-[playbackControlsContainerView]-(>=6,13@200)-[trimView(38)]-(>=6)-|");
     PNLayoutConstraint::activate({cancelButton->widthAnchor() == trimButton->widthAnchor()});
 
     setTrimView(trimView);

@@ -1,0 +1,135 @@
+#include "platform/media/playback/TLPlayerLayer.h"
+#include "support/media/MediaFixtures.h"
+#include "support/media/ScriptedPlayer.h"
+#include "support/runtime/TestClock.h"
+#include "support/toolkit/TestWindow.h"
+#include "telbrin/playback/TLPlayerController.h"
+#include "telbrin/trim/TLAudioTrackView.h"
+#include "telbrin/trim/TLTrackViewController.h"
+#include "telbrin/trim/TLVideoTrackView.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using testing::ElementsAre;
+
+class TrackViewsTest : public testing::Test {
+protected:
+    void show(std::shared_ptr<TLPlayer> player) {
+        controller = PNMake<TLPlayerController>(std::move(player));
+        track->setPlayerController(controller);
+        ASSERT_TRUE(waitUntil([&] { return controller->canPlay(); }));
+    }
+
+    template <class View>
+    std::shared_ptr<View> trackView() {
+        return std::dynamic_pointer_cast<View>(track->trackView());
+    }
+
+    std::vector<int> finishedFrameNumbers() {
+        EXPECT_TRUE(waitUntil([&] { return track->trackView()->isComplete(); }));
+        window.update();
+        std::vector<int> numbers;
+        for (const auto& layer : trackView<TLVideoTrackView>()->thumbnailLayers())
+            numbers.push_back(frameNumber(dynamic_cast<DWImage&>(*layer->contents())));
+        return numbers;
+    }
+
+    /// In points above the centre line.
+    int waveHeight(double x) {
+        const auto image = window.snapshot();
+        int height = 0;
+        for (int y = 0; y < image->height() / 2; ++y)
+            height += image->colorAt(int(x), y).red() > 0.45 ? 1 : 0;
+        return height;
+    }
+
+    std::shared_ptr<TLPlayerController> controller;
+    std::shared_ptr<TLTrackViewController> track = PNMake<TLTrackViewController>();
+    /// Four thumbnails of 160 × 90.
+    TestWindow window{track->view(), {640, 90}};
+};
+
+TEST_F(TrackViewsTest, ThePreviewSuitsTheContent) {
+    show(PNMake<ScriptedPlayer>());
+    const auto video = trackView<TLVideoTrackView>();
+    ASSERT_TRUE(video);
+    show(PNMake<ScriptedPlayer>());
+    EXPECT_EQ(track->trackView(), video);
+    EXPECT_EQ(video->playerController(), controller);
+
+    track->setShowsAlternateMediaTrackPreview(true);
+    EXPECT_TRUE(track->showsAudioTrackPreview());
+    track->setPlayerController(nullptr);
+    EXPECT_TRUE(track->showsAudioTrackPreview());
+    show(PNMake<ScriptedPlayer>(MediaScript{.hasAudio = false}));
+    EXPECT_TRUE(trackView<TLVideoTrackView>());
+    EXPECT_THAT(track->view()->subviews(), ElementsAre(track->trackView()));
+}
+
+TEST_F(TrackViewsTest, ThumbnailsShowTheFramesOfTheirTimesUpright) {
+    show(PNMake<TLPlayer>(fixtureURL(Fixture::Rotated)));
+    EXPECT_THAT(finishedFrameNumbers(), ElementsAre(0, 30, 60, 90));
+
+    show(PNMake<TLPlayer>(fixtureURL(Fixture::LongMovie)));
+    EXPECT_THAT(finishedFrameNumbers(), ElementsAre(0, 150, 300, 450));
+
+    const TLTrimViewZoomInfo zoomed{1, 25, 25, 0, 10.1, 10.1, 10.5};
+    track->startThumbnailGenerationWithZoomInfo(zoomed);
+    track->zoomWithInfo(zoomed);
+    EXPECT_DOUBLE_EQ(track->allowedScrollAmount(), 0.2);
+    EXPECT_THAT(finishedFrameNumbers(), ElementsAre(303, 309, 315, 321));
+
+    track->zoomWithInfo({});
+    window->setContentSize({800, 90});
+    EXPECT_THAT(finishedFrameNumbers(), ElementsAre(0, 120, 240, 360, 480));
+}
+
+TEST_F(TrackViewsTest, TheLivePictureKeepsToTheSlotOfTheCurrentTime) {
+    const auto player = PNMake<ScriptedPlayer>();
+    const auto live = PNMake<TLPlayerLayer>(player);
+    show(player);
+    track->setTrimThumbnailPlayerLayer(live);
+    controller->seekToTime(35);
+    EXPECT_TRUE(waitUntil([&] { return live->isOnScreen() && live->frame() == DWRect(320, 0, 160, 90); }));
+
+    track->zoomWithInfo({1, 4, 4, 20, 22, 25, 30});
+    window.update();
+    EXPECT_FALSE(live->isOnScreen()) << "while scrolling";
+    track->setTrimThumbnailPlayerLayer(nullptr);
+    EXPECT_EQ(live->superlayer(), nullptr);
+}
+
+TEST_F(TrackViewsTest, TheWaveformHasThePeaksOfTheSound) {
+    show(PNMake<TLPlayer>(fixtureURL(Fixture::Staircase)));
+    ASSERT_TRUE(waitUntil([&] { return waveHeight(636) >= 41; }));
+    // The loudest second reaches 42 points. A tile begins at 256.
+    const std::pair<double, double> heights[] = {{80, 10.5}, {255, 21}, {256, 21}, {400, 31.5}, {560, 42}};
+    for (const auto& [x, height] : heights)
+        EXPECT_NEAR(waveHeight(x), height, 1) << x;
+    const auto image = window.snapshot();
+    EXPECT_EQ(image->colorAt(400, 20), image->colorAt(400, 69));
+}
+
+TEST_F(TrackViewsTest, TheWaveformFillsInWhileTheSoundIsRead) {
+    show(PNMake<TLPlayer>(fixtureURL(Fixture::TenMinutesOfSound)));
+    EXPECT_TRUE(waitUntil([&] { return waveHeight(5) > 3; }));
+    EXPECT_LE(waveHeight(635), 1);
+}
+
+TEST(VideoTrackStrip, AZoomUnfoldsTheFinerRowFromTheCurrentSlot) {
+    const TLVideoTrackStrip strip{.duration = 40, .width = 380, .thumbnailWidth = 95};
+    const auto places = [&](const TLTrimViewZoomInfo& info) {
+        std::vector<std::pair<double, double>> result;
+        for (const auto& tile : strip.tiles(info, 14))
+            result.emplace_back(tile.x / 95, tile.width / 95);
+        return result;
+    };
+    const std::vector<std::pair<double, double>> halfway{{-0.5, 1}, {3, 1}, {4, 1}, {0.5, 0.5}, {1, 1}, {2, 0.5}, {2.5, 0.5}};
+    EXPECT_EQ(places({1, 1.5, 2, 0, 3.5, 7, 14}), halfway);
+    EXPECT_EQ(places({2, 1.5, 1, 7, 3.5, 0, 14}), halfway);
+    EXPECT_EQ(places({1, 2, 2, 5, 7.5, 10, 14}).front().first, -0.5) << "scrolling";
+}
+
+} // namespace
