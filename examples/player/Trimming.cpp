@@ -17,7 +17,8 @@ bool waitUntilTrimmable(const TLPlaybackView& view, const PNWindow& window) {
     const TLPlayerController& controller = *view.playerController();
     PNRunLoop::main().runUntil([&] {
         // The controller hears that the asset is composable a moment after it is ready to play.
-        const bool hasLoaded = controller.canPlay() && controller.isComposable() == controller.currentAsset()->isComposable();
+        const bool hasLoaded =
+            controller.canPlay() && controller.isComposable() == controller.currentAsset()->isComposable();
         return hasLoaded || controller.error() || !window.isVisible();
     });
     if (!view.canBeginTrimming())
@@ -35,7 +36,8 @@ bool trim(TLPlaybackView& view, PNWindow& window) {
     if (view.isTrimming())
         view.trimControlsViewController()->cancel();
     if (isTrimmed)
-        std::puts(PNFormat("%.3f %.3f", view.playerController()->minTime(), view.playerController()->maxTime()).c_str());
+        std::puts(
+            PNFormat("%.3f %.3f", view.playerController()->minTime(), view.playerController()->maxTime()).c_str());
     return isTrimmed;
 }
 

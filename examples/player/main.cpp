@@ -77,6 +77,7 @@ int main(int argumentCount, char** argumentValues) {
         runUntilClosed(*window);
         return 0;
     }
-    const bool isSaved = saveScreenshot(*window, *screenshotPath, [&] { return hasSomethingToShow(*view) && hasFilledTrack(*view); });
+    const bool isSaved =
+        saveScreenshot(*window, *screenshotPath, [&] { return hasSomethingToShow(*view) && hasFilledTrack(*view); });
     return isSaved && !controller->error() ? 0 : 1;
 }

@@ -27,7 +27,8 @@ std::shared_ptr<TLPlaybackView> makeView(Bar bar) {
     if (bar == Bar::Audio)
         return PNMake<TLAudioView>();
     auto view = PNMake<TLPlayerView>();
-    view->setControlsStyle(bar == Bar::Inline ? TLPlayerViewControlsStyle::Inline : TLPlayerViewControlsStyle::Floating);
+    view->setControlsStyle(bar == Bar::Inline ? TLPlayerViewControlsStyle::Inline
+                                              : TLPlayerViewControlsStyle::Floating);
     return view;
 }
 
@@ -44,14 +45,18 @@ struct Session {
     void begin() {
         result.reset();
         view->beginTrimmingWithCompletionHandler([this](auto outcome) { result = outcome; });
-        EXPECT_TRUE(waitUntil([&] { return track().isComplete() && shownViews<TLTrimView>(*view).size() == 1 && trimView().frame().width() > 75; }));
+        EXPECT_TRUE(waitUntil([&] {
+            return track().isComplete() && shownViews<TLTrimView>(*view).size() == 1 && trimView().frame().width() > 75;
+        }));
         runFor(0.4); // for the bar to glide into place
     }
 
     TLPlayerController& controller() { return *view->playerController(); }
     TLTrimView& trimView() { return *view->trimControlsViewController()->trimView(); }
     TLTrackView& track() { return *trimView().trackViewControllers().at(0)->trackView(); }
-    Spot atTime(double time) { return {trimView(), {trimView().geometry().xForValue(time), trimView().bounds().midY()}}; }
+    Spot atTime(double time) {
+        return {trimView(), {trimView().geometry().xForValue(time), trimView().bounds().midY()}};
+    }
 
     /// A step for `whileHolding`.
     std::function<bool()> move(std::function<Spot()> spot) {
@@ -73,7 +78,8 @@ struct Session {
 
     bool popoverPointsAt(double time) {
         const auto& popover = trimView().timeIndicatorPopover();
-        return popover && popover->isShown() && std::abs(popover->window()->frame().midX() - atTime(time).location.x) < 3;
+        return popover && popover->isShown() &&
+               std::abs(popover->window()->frame().midX() - atTime(time).location.x) < 3;
     }
 
     TestDesktop desktop;
@@ -90,7 +96,8 @@ TEST_P(VideoTrimBar, HandlesFollowThePointerWithThePictureAndZoomAndScroll) {
     auto& track = dynamic_cast<TLVideoTrackView&>(session.track());
     const auto showsFrameOfSlot = [&](int slot, double tolerance) {
         const TLVideoTrackStrip strip = track.strip();
-        const int frame = session.frameShownIn(track, {slot * strip.thumbnailWidth, 0, strip.thumbnailWidth, track.bounds().height()});
+        const int frame = session.frameShownIn(
+            track, {slot * strip.thumbnailWidth, 0, strip.thumbnailWidth, track.bounds().height()});
         return std::abs(frame / 30.0 - trimView.offset() - slot * track.allowedScrollAmount()) <= tolerance;
     };
     EXPECT_TRUE(showsFrameOfSlot(3, 1) && showsFrameOfSlot(7, 1));
@@ -103,13 +110,13 @@ TEST_P(VideoTrimBar, HandlesFollowThePointerWithThePictureAndZoomAndScroll) {
     double edge = 0;
     EXPECT_TRUE(session.desktop.whileHolding(
         session.atTime(0).offsetBy(-6, 0),
-        {[&] { return session.popoverPointsAt(0); },
-         session.move([&] { return session.atTime(5).offsetBy(-6, 0); }),
+        {[&] { return session.popoverPointsAt(0); }, session.move([&] { return session.atTime(5).offsetBy(-6, 0); }),
          [&] { return std::abs(session.timeOfPicture() - 5) < 0.1 && session.popoverPointsAt(5); },
          [&] { return trimView.zoomFactor() >= 4 && !trimView.animator().isAnimatingKey("zoomFactor"); },
          [&] { return track.isComplete() && showsFrameOfSlot(5, 0.05); },
-         [&] { return (edge = trimView.displayedMaxValue()) > 0; },
-         session.move([&] { return Spot(trimView, {trimView.bounds().maxX() + 5, 25}); }),
+         [&] { return (edge = trimView.displayedMaxValue()) > 0; }, session.move([&] {
+             return Spot(trimView, {trimView.bounds().maxX() + 5, 25});
+         }),
          [&] { return trimView.selectionStart() > edge + 1 && session.timeOfPicture() > edge + 0.5; }}));
     EXPECT_TRUE(waitUntil([&] { return trimView.zoomFactor() == 1 && session.controller().minTime() > edge + 1; }));
     EXPECT_TRUE(thumbnailsUnfolded);
@@ -132,7 +139,9 @@ INSTANTIATE_TEST_SUITE_P(Trimming, VideoTrimBar, testing::Values(Bar::Inline, Ba
 
 TEST(Trimming, TheAudioBarShowsTheWaveformAndFollowsThePointer) {
     Session session(Bar::Audio, Fixture::Staircase, {480, 98});
-    const auto isInWave = [&](double time) { return session.desktop.colorAt(session.atTime(time).offsetBy(0, 9)).red() > 0.5; };
+    const auto isInWave = [&](double time) {
+        return session.desktop.colorAt(session.atTime(time).offsetBy(0, 9)).red() > 0.5;
+    };
     EXPECT_TRUE(waitUntil([&] { return isInWave(3.5) && isInWave(2.5) && !isInWave(1.5); }));
 
     EXPECT_TRUE(session.desktop.whileHolding(session.atTime(4).offsetBy(6, 0),
@@ -174,11 +183,13 @@ TEST(Trimming, TheKeyboardAndAScreenReaderMoveTheHandlesOfEveryBar) {
 
 TEST(Trimming, TheExamplePlayerReportsTheSelection) {
     const std::string output = makeTemporaryDirectory() + "/trimmed.mp4";
-    const std::vector<std::string> command{buildPath("bin/telbrin-player"), "--trim", output, fixturePath(Fixture::VideoOnly)};
+    const std::vector<std::string> command{buildPath("bin/telbrin-player"), "--trim", output,
+                                           fixturePath(Fixture::VideoOnly)};
     TestDesktop desktop;
     // Until the media has loaded there is no bar, and these keys do nothing that lasts.
     const auto pressUntilExit = [&](ChildProcess& player, const std::vector<std::string>& keys) {
-        const std::string id = desktop.xdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(player.id())});
+        const std::string id =
+            desktop.xdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(player.id())});
         desktop.xdotool({"windowactivate", "--sync", id.substr(0, id.find('\n'))});
         for (int count = 0; count < 30 && !player.waitForExit(1); ++count)
             desktop.xdotool(keys);

@@ -165,8 +165,7 @@ TEST(Window, AScreenReaderFindsAButtonByItsLabelAndPressesIt) {
     content->addSubview(button);
     const auto window = desktop.showWindow(content);
 
-    const ProgramResult result =
-        screenReader.press("play/pause");
+    const ProgramResult result = screenReader.press("play/pause");
     EXPECT_EQ(result.output, "push button\n") << result.errors;
     EXPECT_TRUE(waitUntil([&] { return counter->count == 1; }));
     EXPECT_TRUE(waitUntil([] { return PNApplication::shared().isAccessibilityEnhancedUserInterfaceEnabled(); }));

@@ -46,7 +46,7 @@ bool TLTrimView::moveFocus(int step) {
         PNAccessibilityPostNotification(*indicatorAccessibilityElementForPart(_focusedPart),
                                         PNAccessibilityNotification::FocusChanged);
     else
-        finishTracking(); // while it lasts, the controls that come next may be hidden
+        finishTracking(); // while it lasts, the controls that come next may be out of sight
     return staysInside;
 }
 

@@ -9,7 +9,8 @@
 ScreenReader::ScreenReader() {
     usePrivateDisplay();
     usePrivateBuses();
-    _launcher = std::make_unique<ChildProcess>(std::vector<std::string>{"/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--screen-reader=1"});
+    _launcher = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--screen-reader=1"});
     const auto isOnTheBus = [] {
         return runProgramBlocking({"dbus-send", "--print-reply", "--dest=org.freedesktop.DBus", "/",
                                    "org.freedesktop.DBus.GetNameOwner", "string:org.a11y.Bus"})

@@ -287,7 +287,8 @@ TEST_F(TrimViewTest, TabWalksThePartsUnderARingAndThenLeaves) {
     for (const Part part : {Part::SelectionStart, Part::CurrentValue, Part::SelectionEnd}) {
         window.update();
         EXPECT_EQ(TLTrimViewFocusedPart(*view), part);
-        EXPECT_NEAR(shownViews<TLTrimFocusRingView>(*view).at(0)->frame().midX(), view->geometry().frameOfPart(part).midX(), 0.5);
+        EXPECT_NEAR(shownViews<TLTrimFocusRingView>(*view).at(0)->frame().midX(),
+                    view->geometry().frameOfPart(part).midX(), 0.5);
         window.pressKey(PNTabCharacter);
     }
     EXPECT_TRUE(next->isFirstResponder());

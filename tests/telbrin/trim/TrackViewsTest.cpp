@@ -126,7 +126,8 @@ TEST(VideoTrackStrip, AZoomUnfoldsTheFinerRowFromTheCurrentSlot) {
             result.emplace_back(tile.x / 95, tile.width / 95);
         return result;
     };
-    const std::vector<std::pair<double, double>> halfway{{-0.5, 1}, {3, 1}, {4, 1}, {0.5, 0.5}, {1, 1}, {2, 0.5}, {2.5, 0.5}};
+    const std::vector<std::pair<double, double>> halfway{{-0.5, 1}, {3, 1},   {4, 1},    {0.5, 0.5},
+                                                         {1, 1},    {2, 0.5}, {2.5, 0.5}};
     EXPECT_EQ(places({1, 1.5, 2, 0, 3.5, 7, 14}), halfway);
     EXPECT_EQ(places({2, 1.5, 1, 7, 3.5, 0, 14}), halfway);
     EXPECT_EQ(places({1, 2, 2, 5, 7.5, 10, 14}).front().first, -0.5) << "scrolling";

@@ -78,7 +78,8 @@ TEST_F(TrimmingTest, ReturnJustAfterTheArrowKeysKeepsTheirChanges) {
     begin();
     window->makeFirstResponder(&trimView());
     // The run begins on the playhead.
-    for (const char32_t key : {PNTabCharacter, PNRightArrowFunctionKey, PNTabCharacter, PNLeftArrowFunctionKey, PNCarriageReturnCharacter})
+    for (const char32_t key :
+         {PNTabCharacter, PNRightArrowFunctionKey, PNTabCharacter, PNLeftArrowFunctionKey, PNCarriageReturnCharacter})
         window.pressKey(key);
     EXPECT_THAT(results, ElementsAre(Trimmed));
     expectTimes(0, 57);
@@ -88,7 +89,8 @@ TEST_F(TrimmingTest, ReturnJustAfterTheArrowKeysKeepsTheirChanges) {
 TEST_F(TrimmingTest, AChangeOfContentCancelsAndLeavesTheNewItemAlone) {
     controller().setMinTime(5);
     begin();
-    window.drag(atTime(60), atTime(20), [&] { player->replaceCurrentItem(PNMake<ScriptedItem>(MediaScript{.duration = 30})); });
+    window.drag(atTime(60), atTime(20),
+                [&] { player->replaceCurrentItem(PNMake<ScriptedItem>(MediaScript{.duration = 30})); });
     finishAnimations();
     expectTimes(0, 30);
 
