@@ -251,7 +251,7 @@ void PNView::sendVisibilityChange(bool hidden) {
 }
 
 bool PNView::isHiddenOrHasHiddenAncestor() const {
-    return isHiddenOrDetached() || (_superview && _superview->isHiddenOrHasHiddenAncestor());
+    return _hidden || _isDetached || (_superview && _superview->isHiddenOrHasHiddenAncestor());
 }
 
 void PNView::setAlphaValue(double alpha) {

@@ -164,7 +164,7 @@ public:
     virtual void setHidden(bool hidden);
     /// A view that its stack view has detached does not show either.
     bool isHiddenOrDetached() const { return isHidden() || _isDetached; }
-    /// Counts a detached view as hidden.
+    /// Counts a detached view as hidden, but not one whose `isHidden` only says that it is about to be.
     bool isHiddenOrHasHiddenAncestor() const;
     double alphaValue() const { return _alphaValue; }
     virtual void setAlphaValue(double alpha);

@@ -179,7 +179,8 @@ void PNButtonCell::drawWithFrame(DWContext& context, const DWRect& frame) const 
 void PNButtonCell::drawBezelWithFrame(DWContext& context, const DWRect& frame) const {
     const auto prominent = prominentColor();
     const DWPath shape = bezelPath(frame);
-    context.fillPath(shape, prominent.value_or(PNColor::controlColor()));
+    const PNColor plain = button().isInControlStrip() ? PNKeyrailControlColor : PNColor::controlColor();
+    context.fillPath(shape, prominent.value_or(plain));
     if (button().isHighlighted())
         context.fillPath(shape, prominent ? PNColor::colorWithWhite(0, 0.2) : ControlStyle::trackColor);
     if (!prominent && !button().isInControlStrip())

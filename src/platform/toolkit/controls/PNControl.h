@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/DWPath.h"
+#include "platform/graphics/PNColor.h"
 #include "platform/graphics/PNFont.h"
 #include "platform/toolkit/PNView.h"
 
@@ -17,6 +18,10 @@ inline constexpr std::string_view PNMinValueBinding = "minValue";
 inline constexpr std::string_view PNMaxValueBinding = "maxValue";
 inline constexpr std::string_view PNTitleBinding = "title";
 inline constexpr std::string_view PNImageBinding = "image";
+
+/// `PNColor::controlColor` as it comes out on the black of the control strip. It is opaque, so that a button there
+/// merges with a background of the same colour.
+inline constexpr PNColor PNKeyrailControlColor = PNColor::colorWithWhite(0.22);
 
 enum class PNControlSize { Regular = 0, Small = 1 };
 

@@ -75,7 +75,7 @@ void PNLayoutSystem::layOutTreeOf(PNView& view) {
     PNView& root = rootOf(view);
     PNLayoutNode& node = root.layoutNode();
     if (node.isSolving)
-        return;
+        return layOutInsideFrameSetter(view);
     const auto keepAlive = PNRetain(&root);
 
     bool hasSolved = false;
@@ -99,6 +99,28 @@ void PNLayoutSystem::layOutTreeOf(PNView& view) {
     }
     node.needsSolve = false;
     report("The layout of " + node.name() + " does not settle");
+}
+
+/// A view that is being given its frame may change the constraints within it, and ask for their effect at once.
+void PNLayoutSystem::layOutInsideFrameSetter(PNView& view) {
+    PNView& root = rootOf(view);
+    PNLayoutNode& node = root.layoutNode();
+    PNView* placed = &view;
+    while (placed && !placed->layoutNode().isBeingPlaced)
+        placed = placed->superview();
+    if (!placed || !node.needsSolve)
+        return;
+
+    for (int round = 0; round < maximumRounds; ++round) {
+        updateConstraints(root);
+        solve(root);
+        placeContents(*placed, node, {root.backingScaleFactor()}, {});
+        placed->runLayoutPass();
+        if (!node.needsSolve && !adaptStackViews(*placed))
+            break;
+    }
+    // For the rest of the tree, part of which has its frames from the earlier solution.
+    node.needsSolve = true;
 }
 
 DWSize PNLayoutSystem::fittingSize(PNView& view) {

@@ -35,5 +35,6 @@ private:
     static bool updateConstraintsOnce(PNView& view);
     static void solve(PNView& root);
     static void placeRoot(PNView& root);
+    static void layOutInsideFrameSetter(PNView& view);
     static bool adaptStackViews(PNView& view);
 };
