@@ -1,10 +1,12 @@
 #include "player/Trimming.h"
 
 #include "platform/media/assets/TLAsset.h"
+#include "platform/media/playback/TLPlayer.h"
 #include "platform/runtime/PNFormat.h"
 #include "platform/runtime/PNRunLoop.h"
 #include "shared/ExampleWindow.h"
 #include "telbrin/controls/trim/TLTrimControlsViewController.h"
+#include "telbrin/export/TLExportProgressWindowController.h"
 #include "telbrin/playback/TLPlayerController.h"
 #include "telbrin/trim/TLTrackView.h"
 #include "telbrin/trim/TLTrackViewController.h"
@@ -12,6 +14,24 @@
 #include "telbrin/views/shared/TLPlaybackView.h"
 
 #include <cstdio>
+
+namespace {
+
+bool exportSelection(const TLPlayerController& controller, PNWindow& window, const PNURL& output) {
+    std::puts(PNFormat("%.3f %.3f", controller.minTime(), controller.maxTime()).c_str());
+    const auto item = controller.player()->currentItem();
+    const auto exporting =
+        PNMake<TLExportProgressWindowController>(item->asset(), nullptr, nullptr, item->playbackTimeRange(), output);
+
+    // The window belongs to no document, so this is modal, and returns when the export has ended.
+    bool hasSucceeded = false;
+    exporting->runForWindow(&window, [&](PNModalResponse response) { hasSucceeded = response == PNModalResponse::OK; });
+    if (exporting->error())
+        std::fprintf(stderr, "%s: %s\n", output.lastPathComponent().c_str(), exporting->statusString().c_str());
+    return hasSucceeded;
+}
+
+} // namespace
 
 bool waitUntilTrimmable(const TLPlaybackView& view, const PNWindow& window) {
     const TLPlayerController& controller = *view.playerController();
@@ -26,19 +46,17 @@ bool waitUntilTrimmable(const TLPlaybackView& view, const PNWindow& window) {
     return view.canBeginTrimming();
 }
 
-bool trim(TLPlaybackView& view, PNWindow& window) {
-    bool isTrimmed = false;
+bool trim(TLPlaybackView& view, PNWindow& window, const PNURL& output) {
+    bool isExported = false;
     view.beginTrimmingWithCompletionHandler([&](TLPlayerViewTrimResult result) {
-        isTrimmed = result == TLPlayerViewTrimResult::Trimmed;
+        isExported =
+            result == TLPlayerViewTrimResult::Trimmed && exportSelection(*view.playerController(), window, output);
         window.close();
     });
     runUntilClosed(window);
     if (view.isTrimming())
         view.trimControlsViewController()->cancel();
-    if (isTrimmed)
-        std::puts(
-            PNFormat("%.3f %.3f", view.playerController()->minTime(), view.playerController()->maxTime()).c_str());
-    return isTrimmed;
+    return isExported;
 }
 
 bool hasFilledTrack(const TLPlaybackView& view) {

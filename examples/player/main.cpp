@@ -70,7 +70,7 @@ int main(int argumentCount, char** argumentValues) {
         if (!waitUntilTrimmable(*view, *window))
             return 1;
         if (!screenshotPath)
-            return trim(*view, *window) ? 0 : 1;
+            return trim(*view, *window, PNURL::fileURL(*arguments.value("--trim"))) ? 0 : 1;
         view->beginTrimmingWithCompletionHandler({});
     }
     if (!screenshotPath) {

@@ -1,5 +1,6 @@
 #include "platform/layers/LMLayer.h"
 #include "support/media/MediaFixtures.h"
+#include "support/media/ProbedMovie.h"
 #include "support/runtime/TestClock.h"
 #include "support/runtime/TestEnvironment.h"
 #include "support/toolkit/FindViews.h"
@@ -181,8 +182,8 @@ TEST(Trimming, TheKeyboardAndAScreenReaderMoveTheHandlesOfEveryBar) {
     }
 }
 
-TEST(Trimming, TheExamplePlayerReportsTheSelection) {
-    const std::string output = makeTemporaryDirectory() + "/trimmed.mp4";
+TEST(Trimming, TheExamplePlayerExportsTheSelection) {
+    const std::string output = makeTemporaryDirectory() + "/trimmed.mov";
     const std::vector<std::string> command{buildPath("bin/telbrin-player"), "--trim", output,
                                            fixturePath(Fixture::VideoOnly)};
     TestDesktop desktop;
@@ -199,6 +200,14 @@ TEST(Trimming, TheExamplePlayerReportsTheSelection) {
     ChildProcess trimming(command);
     EXPECT_EQ(pressUntilExit(trimming, {"key", "Tab", "Right", "Return"}), 0) << trimming.errors();
     EXPECT_EQ(trimming.output(), "0.200 4.000\n");
+    EXPECT_EQ(ProbedMovie(output).frameNumbers().at(0), 6);
+    EXPECT_NEAR(ProbedMovie(output).duration(), 3.8, 0.03);
+
+    ChildProcess failing({command[0], "--trim", output, output});
+    EXPECT_EQ(pressUntilExit(failing, {"key", "Tab", "Right", "Return"}), 1);
+    EXPECT_NE(failing.errors().find("It would replace the original."), std::string::npos);
+    EXPECT_NEAR(ProbedMovie(output).duration(), 3.8, 0.03);
+
     ChildProcess cancelling(command);
     EXPECT_EQ(pressUntilExit(cancelling, {"key", "Escape"}), 1);
     EXPECT_EQ(cancelling.output(), "");
