@@ -125,6 +125,26 @@ TEST_F(CaptureFileOutput, GoesOnWithAnotherDeviceButNotWithout) {
     EXPECT_THAT(ProbedMovie(path).onsets(), Pointwise(DoubleNear(0.03), {0.4, 1.4}));
 }
 
+TEST_F(CaptureFileOutput, KeepsTheSoundOfARecordingWhoseCameraIsSlowToStart) {
+    for (const bool startsAtAll : {true, false}) {
+        start(*output, startsAtAll ? "late.mp4" : "never.mp4");
+        for (int count = 0; count < 50; ++count) {
+            microphone->sendSound(0.5, tick);
+            if (startsAtAll && count >= 40)
+                camera->sendPicture(0xFFFFFF);
+            clock.advance(tick);
+        }
+        EXPECT_EQ(finish(*output), nullptr);
+        EXPECT_NEAR(ProbedMovie(path).duration(), 2, 0.05);
+        EXPECT_THAT(ProbedMovie(path).onsets(), SizeIs(1));
+        if (startsAtAll) {
+            const std::vector<double> flashes = ProbedMovie(path).flashes();
+            ASSERT_THAT(flashes, SizeIs(10));
+            EXPECT_NEAR(flashes.back(), 1.96, 0.03);
+        }
+    }
+}
+
 TEST_F(CaptureFileOutput, CompletesTheFileWhenEverythingIsLetGo) {
     start(*output);
     run(15);

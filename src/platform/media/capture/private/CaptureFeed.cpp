@@ -93,6 +93,7 @@ void CaptureFeed::deliver(const TLCapturePicture& picture) {
 
 FrameHandle CaptureFeed::decodeJPEG(std::span<const std::uint8_t> bytes) {
     if (!_jpegStream) {
+        prepareFFmpeg();
         FFmpegHandle<AVCodecParameters> parameters = makeCodecParameters();
         parameters->codec_type = AVMEDIA_TYPE_VIDEO;
         parameters->codec_id = AV_CODEC_ID_MJPEG;

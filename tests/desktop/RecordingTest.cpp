@@ -1,0 +1,193 @@
+// The capture controller with a real sound server, in real time.
+
+#include "platform/media/assets/TLMediaError.h"
+#include "platform/media/capture/TLTestPatternCamera.h"
+#include "platform/runtime/PNQueue.h"
+#include "support/capture/RecordingDelegate.h"
+#include "support/media/CaptureDevices.h"
+#include "support/media/ProbedMovie.h"
+#include "support/media/SoundRecorder.h"
+#include "support/media/WatchedPlayer.h"
+#include "support/runtime/FullDisk.h"
+#include "support/runtime/PrivateServers.h"
+#include "support/runtime/TestClock.h"
+
+#include <gmock/gmock.h>
+
+using namespace testing;
+
+namespace {
+
+/// A microphone that hears what is played in a room, and a controller that has chosen it.
+struct Studio {
+    explicit Studio(std::shared_ptr<TLCaptureDevice> camera = PNMake<TLTestPatternCamera>(TLCaptureDeviceFormat{320,
+                                                                                                                180})) {
+        server.addOutput("room", "Room");
+        plugIn();
+        EXPECT_TRUE(waitUntil([] { return TLCaptureDevice::deviceWithUniqueID("microphone") != nullptr; }));
+        TLCaptureDevice::registerDevice(std::move(camera));
+        controller->setDelegate(take);
+        controller->session();
+    }
+
+    void plugIn() { microphone = server.addMicrophone("microphone", "Desk Microphone", "room"); }
+
+    /// Until the microphone hears it.
+    [[nodiscard]] bool play(Fixture fixture) {
+        server.control({"set-default-sink", "room"});
+        source.emplace(fixture);
+        source->player->play();
+        return waitUntil([this] { return controller->audioLevel() > 0.2; });
+    }
+
+    [[nodiscard]] bool recordUntil(double seconds) {
+        return waitUntil([&] { return controller->recordedTime() >= seconds; });
+    }
+
+    [[nodiscard]] bool waitForFile() {
+        return waitUntil([this] { return take->hasFinished; });
+    }
+
+    PrivateSoundServer server;
+    int microphone = 0;
+    CaptureDevices devices;
+    std::shared_ptr<RecordingDelegate> take = std::make_shared<RecordingDelegate>();
+    std::shared_ptr<TLCaptureController> controller = PNMake<TLCaptureController>();
+    std::optional<WatchedPlayer> source;
+};
+
+/// `ffmpeg` decodes it without complaint, and our own player seeks in it and plays it to its end.
+void expectPlayable(const std::string& path) {
+    const ProgramResult decoding = runProgramBlocking(
+        {"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-enc_time_base", "-1", "-f", "null", "-"});
+    EXPECT_EQ(decoding.status, 0);
+    EXPECT_EQ(decoding.errors, "");
+
+    const double duration = ProbedMovie(path).duration();
+    WatchedPlayer watched(PNURL::fileURL(path));
+    ASSERT_TRUE(watched.waitUntilReady());
+    EXPECT_NEAR(watched.item->duration().seconds(), duration, 0.1);
+    EXPECT_TRUE(watched.seek(duration - 0.3));
+    EXPECT_TRUE(watched.playToEnd());
+}
+
+TEST(Recording, LastsAsLongAsWasRecordedWithSoundInStep) {
+    const auto camera = PNMake<ScriptedCaptureDevice>(TLCaptureDevice::Properties{.uniqueID = "camera"});
+    Studio studio(camera);
+    const SoundRecorder ear("room");
+    ASSERT_TRUE(studio.play(Fixture::Beeps));
+
+    // The camera sees a lamp that flashes at each beep. It delivers late, when it is known what was heard.
+    std::size_t flashCount = ear.onsets().size();
+    const PNTimer filming = PNTimer::every(1.0 / 30, PNQueue::main(), [&] {
+        const double time = PNClock::now() - 0.1;
+        const std::vector<double> beeps = ear.onsets();
+        if (flashCount < beeps.size() && beeps[flashCount] < time)
+            camera->sendPicture(0xFFFFFF, beeps[flashCount++]);
+        camera->sendPicture(0, time);
+    });
+    // Between beeps, so that none is cut in two.
+    const auto actAfterBeeps = [&](std::size_t count, double delay, void (TLCaptureController::*action)()) {
+        EXPECT_TRUE(waitUntil([&, end = flashCount + count] { return flashCount >= end; }));
+        runFor(delay);
+        (*studio.controller.*action)();
+        return PNClock::now();
+    };
+
+    double length = -actAfterBeeps(1, 0.3, &TLCaptureController::startRecording);
+    length += actAfterBeeps(2, 0.2, &TLCaptureController::pauseRecording);
+    length -= actAfterBeeps(1, 0.5, &TLCaptureController::resumeRecording);
+    length += actAfterBeeps(2, 0.3, &TLCaptureController::stopRecording);
+    ASSERT_TRUE(studio.waitForFile());
+    EXPECT_EQ(studio.take->error, nullptr);
+
+    const ProbedMovie movie(studio.take->path);
+    EXPECT_NEAR(movie.duration(), length, 0.2);
+    const std::vector<double> flashes = movie.flashes();
+    EXPECT_THAT(flashes, SizeIs(4));
+    EXPECT_THAT(movie.onsets(), Pointwise(DoubleNear(0.06), flashes));
+    expectPlayable(studio.take->path);
+}
+
+TEST(Recording, MetersAndMonitorsTheMicrophone) {
+    Studio studio;
+    const SoundRecorder speakers;
+    const ChildProcess tone(
+        {"paplay", "--device=room",
+         customFixture("long-tone.wav", {"-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*440*t):d=60:s=8000"})});
+    EXPECT_TRUE(waitUntil([&] { return std::abs(studio.controller->audioLevel() - 1 / std::sqrt(2)) < 0.03; }));
+    EXPECT_EQ(speakers.peak(), 0);
+
+    studio.controller->setAudioPreviewVolume(0.5);
+    EXPECT_TRUE(waitUntil(
+        [&] { return std::abs(speakers.peak() - 0.25) < 0.02 && std::abs(speakers.frequency() - 440) < 10; }));
+    studio.controller->changeAudioPreviewVolumeToMinimum();
+    EXPECT_TRUE(waitUntil([&] { return speakers.peak() == 0; }));
+
+    studio.controller->stopDefaultSession();
+    EXPECT_TRUE(waitUntil([&] {
+        return studio.server.control({"list", "source-outputs"}).find("\"Capture\"") == std::string::npos;
+    }));
+}
+
+TEST(Recording, StopsWhenTheMicrophoneIsUnpluggedAndCanGoOnWhenItReturns) {
+    Studio studio;
+    studio.server.addMicrophone("bystander", "Bystander", "room");
+    ASSERT_TRUE(studio.play(Fixture::LongMovie));
+    studio.controller->startRecording();
+    ASSERT_TRUE(studio.recordUntil(1.5));
+
+    studio.server.unplug(studio.microphone);
+    ASSERT_TRUE(studio.waitForFile());
+    EXPECT_TRUE(TLIsMediaError(studio.take->error, TLMediaErrorCode::DeviceWasDisconnected));
+    ASSERT_TRUE(waitUntil([&] { return studio.controller->deviceErrorDescription().has_value(); }));
+    EXPECT_THAT(*studio.controller->deviceErrorDescription(), HasSubstr("“Desk Microphone” was turned off"));
+    EXPECT_FALSE(studio.controller->isRecording() || studio.controller->canStartRecording());
+    const std::string path = studio.take->path;
+
+    studio.plugIn();
+    ASSERT_TRUE(waitUntil([&] { return studio.controller->canStartRecording(); }));
+    EXPECT_TRUE(waitUntil([&] { return studio.controller->audioLevel() > 0.2; }));
+    EXPECT_GE(ProbedMovie(path).duration(), 1.5);
+    expectPlayable(path);
+}
+
+TEST(Recording, StopsOnAFullDiskWithWhatFitted) {
+    Studio studio;
+    ASSERT_TRUE(studio.play(Fixture::LongMovie));
+    studio.controller->startRecording();
+    ASSERT_TRUE(
+        waitUntil([&] { return studio.controller->recordedTime() > 1.5 && !readFile(studio.take->path).empty(); }));
+    {
+        const FullDisk disk(readFile(studio.take->path).size() + 5000);
+        ASSERT_TRUE(studio.waitForFile());
+    }
+    EXPECT_TRUE(TLIsMediaError(studio.take->error, TLMediaErrorCode::DiskFull));
+    EXPECT_TRUE(studio.controller->canStartRecording());
+    EXPECT_GE(ProbedMovie(studio.take->path).duration(), 0.95);
+    expectPlayable(studio.take->path);
+}
+
+TEST(Recording, SurvivesTheDeathOfItsProcess) {
+    // The child runs this test again from the top, and finds the place in its environment.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv("KILLED_RECORDING", (makeTemporaryDirectory() + "/killed.mp4").c_str(), false);
+    const std::string path = std::getenv("KILLED_RECORDING");
+    const auto recordAndDie = [&] {
+        Studio studio;
+        const auto output = studio.controller->fileOutput();
+        if (studio.play(Fixture::LongMovie))
+            output->startRecordingToOutputFileURL(PNURL::fileURL(path));
+        if (waitUntil([&] { return output->recordedDuration().seconds() >= 3.9; })) {
+            writeFile(path + ".time", std::to_string(output->recordedDuration().seconds()));
+            raise(SIGKILL);
+        }
+    };
+    EXPECT_EXIT(recordAndDie(), KilledBySignal(SIGKILL), "");
+
+    EXPECT_GE(ProbedMovie(path).duration(), std::stod(readFile(path + ".time")) - 2);
+    expectPlayable(path);
+    unsetenv("KILLED_RECORDING");
+}
+
+} // namespace
