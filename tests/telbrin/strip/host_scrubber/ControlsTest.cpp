@@ -58,6 +58,7 @@ TEST_P(HostScrubber, OnlyAHostsOwnModelIsWrapped) {
     setModel(controller);
     EXPECT_EQ(scrubber->playerController(), controller);
     strip.click(button(playLabel));
+    settle(); // playing begins behind the queue of seeks
     EXPECT_TRUE(controller->isPlaying());
 }
 
