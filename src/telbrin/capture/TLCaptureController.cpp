@@ -55,6 +55,7 @@ void TLCaptureController::declareKeys(PNKeys<Self>& keys) {
     declareRecordingKeys(keys);
     declareMonitoringKeys(keys);
     declareSourceKeys(keys);
+    declareStripKeys(keys);
 }
 
 void TLCaptureController::setDelegate(std::weak_ptr<TLCaptureControllerDelegate> delegate) {

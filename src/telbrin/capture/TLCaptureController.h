@@ -5,6 +5,7 @@
 #include "platform/toolkit/PNResponder.h"
 #include "telbrin/capture/TLCaptureDeviceInputSourceItem.h"
 #include "telbrin/capture/TLCaptureQualityItem.h"
+#include "telbrin/capture/TLStripRecordingModel.h"
 
 class TLCaptureAudioPreviewOutput;
 class TLCaptureController;
@@ -36,7 +37,9 @@ protected:
 ///      └──setFinishingRecording──▶ FinishingRecording
 ///
 /// Until it is given a session, it builds and starts a *default session* on first demand.
-class TLCaptureController : public PNResponder {
+class TLCaptureController : public PNResponder,
+                            public TLKeyrailRecordingControlsControllingInternal,
+                            public TLKeybandRecordingControlsControllingInternal {
     PN_OBJECT(TLCaptureController, PNResponder);
 
 public:
@@ -91,23 +94,23 @@ public:
     // Recording. Each operation is an action without a colon, and asserts its `can...`.
 
     TLCaptureStatus status() const { return _status; }
-    bool isRecording() const { return _status == TLCaptureStatus::Recording || isPaused(); }
-    bool isPaused() const { return _status == TLCaptureStatus::Paused; }
+    bool isRecording() const override { return _status == TLCaptureStatus::Recording || isPaused(); }
+    bool isPaused() const override { return _status == TLCaptureStatus::Paused; }
     bool isFinishingRecording() const { return _status == TLCaptureStatus::FinishingRecording; }
     void setFinishingRecording(bool isFinishing);
 
-    bool canStartRecording() const { return _canStartRecording; }
-    bool canPauseRecording() const { return _status == TLCaptureStatus::Recording; }
-    bool canResumeRecording() const { return isPaused(); }
-    bool canStopRecording() const { return isRecording(); }
-    void startRecording();
-    void pauseRecording();
-    void resumeRecording();
-    void stopRecording();
+    bool canStartRecording() const override { return _canStartRecording; }
+    bool canPauseRecording() const override { return _status == TLCaptureStatus::Recording; }
+    bool canResumeRecording() const override { return isPaused(); }
+    bool canStopRecording() const override { return isRecording(); }
+    void startRecording() override;
+    void pauseRecording() override;
+    void resumeRecording() override;
+    void stopRecording() override;
 
     /// Seconds and bytes; NaN and 0 while idle.
-    double recordedTime() const { return _recordedTime; }
-    std::int64_t recordedFileSize() const { return _recordedFileSize; }
+    double recordedTime() const override { return _recordedTime; }
+    std::int64_t recordedFileSize() const override { return _recordedFileSize; }
 
     // Monitoring. The last four are actions without a colon.
 
@@ -130,17 +133,31 @@ public:
     /// A camera brings its microphone along, until the user has once chosen a microphone.
     void selectInputSourceItem(std::shared_ptr<TLCaptureDeviceInputSourceItem> item);
     /// Whether it is plain which microphone goes with which camera.
-    bool canAssociateAudioAndVideoDevices() const;
+    bool canAssociateAudioAndVideoDevices() const override;
 
     /// In pairs, around the time that a source picker is open.
-    void startDiscovingWirelessCaptureDevices();
-    void stopDiscovingWirelessCaptureDevices();
+    void startDiscovingWirelessCaptureDevices() override;
+    void stopDiscovingWirelessCaptureDevices() override;
 
     const TLCaptureQualityItems& captureQualityItems() const { return _captureQualityItems; }
     /// Keeps the selected identifier selected, else selects the first item.
     void setCaptureQualityItems(TLCaptureQualityItems items);
     const std::shared_ptr<TLCaptureQualityItem>& selectedQualityItem() const { return _selectedQualityItem; }
     void setSelectedQualityItem(std::shared_ptr<TLCaptureQualityItem> item);
+
+    // The sources as the control strip lists them. With nothing selected, the selected item is one without a title.
+
+    std::vector<TLKeyrailSource> videoKeyrailInputSourceItems() const override;
+    std::vector<TLKeyrailSource> audioKeyrailInputSourceItems() const override;
+    TLKeyrailSource selectedVideoKeyrailInputSourceItem() const override;
+    TLKeyrailSource selectedAudioKeyrailInputSourceItem() const override;
+    void selectKeyrailInputSourceItem(const TLKeyrailSource& item) override;
+
+    std::vector<TLKeybandSource> videoKeybandInputSourceItems() const override;
+    std::vector<TLKeybandSource> audioKeybandInputSourceItems() const override;
+    TLKeybandSource selectedVideoKeybandInputSourceItem() const override;
+    TLKeybandSource selectedAudioKeybandInputSourceItem() const override;
+    void selectKeybandInputSourceItem(const TLKeybandSource& item) override;
 
     // Keys: space records, stops and resumes; the up and down arrows change the monitoring volume.
 
@@ -156,6 +173,7 @@ private:
     static void declareRecordingKeys(PNKeys<Self>& keys);
     static void declareMonitoringKeys(PNKeys<Self>& keys);
     static void declareSourceKeys(PNKeys<Self>& keys);
+    static void declareStripKeys(PNKeys<Self>& keys);
 
     void createDefaultSessionIfWanted();
     void installDefaultSession(const std::shared_ptr<TLCaptureSession>& session);

@@ -58,12 +58,6 @@ void TLStripPlaybackAdapter::relayKeys(const std::function<PNKey&(std::string_vi
     }
 }
 
-void TLStripPlaybackAdapter::setHostModel(const TLStripGeneration& generation,
-                                          const std::shared_ptr<TLStripHostModel>& model) {
-    if (model != _hostModel.lock())
-        assign(generation.externalModelKey, _hostModel, model);
-}
-
 // Times
 
 double TLStripPlaybackAdapter::maxTime() const {
@@ -86,12 +80,12 @@ bool TLStripPlaybackAdapter::hasLiveStreamingContent() const {
 // Seeking
 
 void TLStripPlaybackAdapter::seekToTime(double time, double toleranceBefore, double toleranceAfter) {
-    if (const auto host = _hostModel.lock())
+    if (const auto host = hostModel<TLStripHostModel>())
         host->seekToTime(time, toleranceBefore, toleranceAfter);
 }
 
 double TLStripPlaybackAdapter::seekToTime() const {
-    const auto host = _hostModel.lock();
+    const auto host = hostModel<TLStripHostModel>();
     return host ? host->seekToTime() : 0;
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "telbrin/playback/TLStripModel.h"
+#include "telbrin/strip/shared/TLStripAdapter.h"
 #include "telbrin/strip/shared/TLStripGeneration.h"
 
 /// Makes a whole strip model of a host's own playback object, which it holds weakly. What the host's object does not
 /// know is worked out from what it does; once it has gone, every answer is false, zero or empty. Main thread.
-class TLStripPlaybackAdapter : public PNObject,
+class TLStripPlaybackAdapter : public TLStripAdapter,
                                public virtual TLTimeControlling,
                                public virtual TLStripPlaybackControlling,
                                public virtual TLStripTrackControlling {
-    PN_OBJECT(TLStripPlaybackAdapter, PNObject);
+    PN_OBJECT(TLStripPlaybackAdapter, TLStripAdapter);
 
 public:
     void seekToTime(double time, double toleranceBefore, double toleranceAfter) override;
@@ -47,19 +48,8 @@ public:
     bool hasEnabledVideo() const override { return ask(&TLStripHostModel::hasEnabledVideo); }
 
 protected:
-    template <class Host>
-    std::shared_ptr<Host> hostModel() const {
-        return std::dynamic_pointer_cast<Host>(_hostModel.lock());
-    }
-    void setHostModel(const TLStripGeneration& generation, const std::shared_ptr<TLStripHostModel>& model);
-
-    /// Calls a method of the host's object, if that is still there.
-    template <class Method, class Host, class... Arguments>
-    auto ask(Method Host::*method, Arguments&&... arguments) const
-        -> std::invoke_result_t<decltype(method), Host&, Arguments...> {
-        using Result = std::invoke_result_t<decltype(method), Host&, Arguments...>;
-        const auto host = hostModel<Host>();
-        return host ? std::invoke(method, *host, std::forward<Arguments>(arguments)...) : Result();
+    void setHostModel(const TLStripGeneration& generation, const std::shared_ptr<TLStripHostModel>& model) {
+        TLStripAdapter::setHostModel(generation.externalModelKey, model);
     }
 
     /// For a subclass that has declared its generation's keys: makes them, and this class's, follow the host's.
@@ -73,6 +63,4 @@ private:
     static void declareKeys(PNKeys<Self>& keys);
     static void relayKeys(const std::function<PNKey&(std::string_view)>& key, const TLStripGeneration& generation,
                           std::initializer_list<std::string_view> furtherKeys);
-
-    std::weak_ptr<TLStripHostModel> _hostModel;
 };

@@ -1,0 +1,74 @@
+// A window that is one capture view, which records to a file.
+
+#include "platform/media/capture/TLCaptureFileOutput.h"
+#include "platform/media/capture/TLCaptureSession.h"
+#include "platform/media/capture/TLTestPatternCamera.h"
+#include "recorder/RecordingHost.h"
+#include "shared/CommandLine.h"
+#include "shared/ExampleWindow.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+CommandLine::Syntax syntax() {
+    return {.usage = "telbrin-recorder [--controls inline|floating|devices] [--test-camera] [--audio] "
+                     "[--strip] [--screenshot PNG] OUTPUT",
+            .flags = {"--test-camera", "--audio", "--strip"},
+            .optionsWithValue = {"--controls", "--screenshot"}};
+}
+
+std::shared_ptr<TLCaptureView> makeView(const CommandLine& arguments) {
+    using enum TLCaptureViewControlsStyle;
+    const auto view = PNMake<TLCaptureView>();
+    view->setControlsStyle(arguments.choice<TLCaptureViewControlsStyle>(
+        "--controls", {{"inline", Inline}, {"floating", Floating}, {"devices", InlineDeviceSelection}}));
+    // Without a picture to uncover, the controls may as well stay.
+    if (arguments.has("--audio") || arguments.has("--screenshot"))
+        view->showControlsForAuxiliaryControl();
+    return view;
+}
+
+/// The view's default session records pictures too, so sound alone takes one of our own.
+void recordSoundOnly(TLCaptureView& view) {
+    const auto session = PNMake<TLCaptureSession>();
+    session->addOutput(PNMake<TLCaptureAudioFileOutput>());
+    view.setSession(session, false, true);
+    session->startRunning();
+}
+
+/// The first picture is up, or whatever stands in for it.
+bool hasSomethingToShow(const TLCaptureView& view) {
+    return view.captureController()->isCaptureSessionRunning() && (!view.videoDevice() || view.isReadyForDisplay());
+}
+
+} // namespace
+
+int main(int argumentCount, char** argumentValues) {
+    const CommandLine arguments(argumentCount, argumentValues, syntax());
+    const auto view = makeView(arguments);
+    const std::filesystem::path output = arguments.operand();
+    if (std::error_code ignored; std::filesystem::exists(std::filesystem::symlink_status(output, ignored))) {
+        std::fprintf(stderr, "%s exists already.\n", output.c_str());
+        return 1;
+    }
+
+    if (arguments.has("--test-camera"))
+        TLCaptureDevice::registerDevice(PNMake<TLTestPatternCamera>());
+    if (arguments.has("--audio"))
+        recordSoundOnly(*view);
+    const auto host = PNMake<RecordingHost>(view, output);
+
+    const DWSize size = arguments.has("--audio") ? DWSize{720, 180} : DWSize{960, 540};
+    const auto screenshotPath = arguments.value("--screenshot");
+    const auto window = showExampleWindow(view, size, output.filename(), screenshotPath.has_value());
+    if (arguments.has("--strip"))
+        showControlStrip(*window);
+    if (screenshotPath)
+        return saveScreenshot(*window, *screenshotPath, [&] { return hasSomethingToShow(*view); }) ? 0 : 1;
+
+    runUntilClosed(*window);
+    host->finish();
+    return host->hasFailed() ? 1 : 0;
+}

@@ -1,0 +1,245 @@
+#include "platform/graphics/DWImage.h"
+#include "platform/media/capture/TLCaptureFileOutput.h"
+#include "platform/media/capture/TLTestPatternCamera.h"
+#include "platform/runtime/PNQueue.h"
+#include "platform/toolkit/controls/PNTextField.h"
+#include "platform/toolkit/strip/PNKeyrailWindow.h"
+#include "support/media/CaptureDevices.h"
+#include "support/media/ProbedMovie.h"
+#include "support/media/WatchedPlayer.h"
+#include "support/runtime/PrivateServers.h"
+#include "support/runtime/TestClock.h"
+#include "support/runtime/TestEnvironment.h"
+#include "support/toolkit/FindViews.h"
+#include "support/toolkit/TestDesktop.h"
+#include "telbrin/controls/capture/TLAudioLevelIndicatorView.h"
+#include "telbrin/views/capture/TLCaptureView.h"
+
+#include <gmock/gmock.h>
+
+using namespace testing;
+
+namespace {
+
+constexpr auto menuButton = "show capture device selection menu";
+
+void expectPlayable(const std::string& path) {
+    WatchedPlayer watched(PNURL::fileURL(path));
+    ASSERT_TRUE(watched.waitUntilReady());
+    EXPECT_TRUE(watched.seek(std::fmax(ProbedMovie(path).duration() - 0.3, 0)));
+    EXPECT_TRUE(watched.playToEnd());
+}
+
+struct Take final : TLCaptureViewDelegate {
+    void captureViewStartRecordingToFileOutput(TLCaptureView&, TLCaptureFileOutput& output) override {
+        output.startRecordingToOutputFileURL(PNURL::fileURL(path));
+    }
+
+    const std::string path = makeTemporaryDirectory() + "/take.mp4";
+};
+
+/// Two cameras, and two microphones of which only the second hears a tone.
+class CaptureViewOnDesktop : public Test {
+protected:
+    CaptureViewOnDesktop() {
+        server.addOutput("room", "Room");
+        server.addMicrophone("desk", "Desk", "speakers");
+        headset = server.addMicrophone("headset", "Headset", "room");
+        EXPECT_TRUE(waitUntil([] { return TLCaptureDevice::deviceWithUniqueID("headset") != nullptr; }));
+        tone.emplace(std::vector<std::string>{
+            "paplay", "--device=room",
+            customFixture("long-tone.wav", {"-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*440*t):d=60:s=8000"})});
+        devices.addCamera("Dark");
+        TLCaptureDevice::registerDevice(pattern);
+
+        view->setDelegate(take);
+        view->showControlsForAuxiliaryControl();
+        window = desktop.showWindow(view, {1100, 400});
+        window->makeFirstResponder(view.get());
+        EXPECT_TRUE(waitUntil([&] { return controller().canStartRecording(); }));
+    }
+
+    TLCaptureController& controller() { return *view->captureController(); }
+
+    /// Waits for the control to show.
+    template <class View = PNView>
+    static std::shared_ptr<View> control(PNView& root, std::string_view label) {
+        if (!waitUntil([&] { return shownView<View>(root, label) != nullptr; }))
+            throw std::runtime_error("No control shows with the label " + std::string(label));
+        root.layoutSubtreeIfNeeded();
+        return shownView<View>(root, label);
+    }
+
+    bool labelChanges(PNView& root, std::string_view label) {
+        const auto field = control<PNTextField>(root, label);
+        return waitUntil([&, before = field->stringValue()] { return field->stringValue() != before; });
+    }
+
+    /// Records, pauses, resumes and stops with the button in `root`, and checks the file.
+    void recordTwoStretches(PNView& root, const std::vector<std::string>& pauseKeys) {
+        double length = 0;
+        const auto stopwatch = controller().observe("status", [&, wasRunning = false]() mutable {
+            const bool isRunning = controller().status() == TLCaptureStatus::Recording;
+            if (std::exchange(wasRunning, isRunning) != isRunning)
+                length += isRunning ? -PNClock::now() : PNClock::now();
+        });
+        const auto holdKeys = [&](const char* command) {
+            for (const std::string& key : pauseKeys)
+                desktop.xdotool({command, key});
+        };
+
+        desktop.click(control(root, "start recording"));
+        control(root, "stop recording");
+        EXPECT_TRUE(labelChanges(root, "recorded time") && labelChanges(root, "recorded size"));
+        EXPECT_EQ(shownView(root, "Headset"), nullptr);
+        holdKeys("keydown");
+        desktop.click(control(root, "pause recording"));
+        holdKeys("keyup");
+        const auto resume = control(root, "resume recording");
+        runFor(1);
+        desktop.click(resume);
+        EXPECT_TRUE(labelChanges(root, "recorded time"));
+        desktop.click(control(root, "stop recording"));
+        control(root, "start recording");
+
+        // The status changes when the file is complete, which is a moment after its end.
+        const ProbedMovie movie(take->path);
+        EXPECT_THAT(movie.duration(), AllOf(Lt(length + 0.2), Gt(length - 0.8), Gt(1)));
+        EXPECT_NEAR(movie.duration(), view->fileOutput()->recordedDuration().seconds(), 0.2);
+        const std::vector<float> sound = movie.sound();
+        EXPECT_NEAR(toneFrequency(std::span(sound).subspan(12000, 24000), 48000), 440, 40);
+        expectPlayable(take->path);
+    }
+
+    PrivateSoundServer server;
+    int headset = 0;
+    std::optional<ChildProcess> tone;
+    TestDesktop desktop;
+    CaptureDevices devices;
+    std::shared_ptr<TLCaptureDevice> pattern = PNMake<TLTestPatternCamera>(TLCaptureDeviceFormat{640, 360});
+    std::shared_ptr<Take> take = std::make_shared<Take>();
+    std::shared_ptr<TLCaptureView> view = PNMake<TLCaptureView>();
+    std::shared_ptr<PNWindow> window;
+};
+
+TEST_F(CaptureViewOnDesktop, RecordsFromTheDevicesChosenInItsMenu) {
+    const auto meter = shownViews<TLAudioLevelIndicatorView>(*view).at(0);
+    const auto meterIsLit = [&] {
+        return desktop.colorAt(Spot(meter).offsetBy(2, 0)).red() > 0.6 ||
+               desktop.colorAt(Spot(meter).offsetBy(1, 0)).red() > 0.6;
+    };
+    ASSERT_TRUE(desktop.chooseFromMenu(control(*view, menuButton), "Desk"));
+    EXPECT_TRUE(waitUntil([&] { return meter->doubleValue() == 0 && !meterIsLit(); }));
+    for (const std::string& title : {std::string("Headset"), pattern->localizedName(), std::string("Low")})
+        ASSERT_TRUE(desktop.chooseFromMenu(control(*view, menuButton), title)) << title;
+    EXPECT_TRUE(waitUntil([&] { return std::abs(meter->doubleValue() - 0.707) < 0.05 && meterIsLit(); }));
+    EXPECT_TRUE(waitUntil([&] { return !isCloseTo(desktop.colorAt(view), PNColor::blackColor(), 0.2); }));
+
+    // With Alt alone, this window manager would take the click for itself.
+    recordTwoStretches(*view, {"alt", "ctrl"});
+    EXPECT_EQ(ProbedMovie(take->path).entries("stream=height", "v"), "240");
+}
+
+TEST_F(CaptureViewOnDesktop, RecordsFromTheDevicesChosenInTheStrip) {
+    const auto strip = PNMake<PNKeyrailWindow>();
+    strip->showBelow(*window);
+    ASSERT_TRUE(waitUntil([&] { return strip->paintedPixelCount() > 0; }));
+    PNView& bar = *strip->contentView();
+    for (const std::string& title : {std::string("Desk"), std::string("Headset"), pattern->localizedName()}) {
+        desktop.click(control(bar, title));
+        EXPECT_TRUE(waitUntil([&] {
+            return view->audioDevice()->localizedName() == title || view->videoDevice()->localizedName() == title;
+        })) << title;
+    }
+    EXPECT_TRUE(waitUntil([&] { return view->isReadyForDisplay() && controller().audioLevel() > 0.5; }));
+
+    recordTwoStretches(bar, {"alt"});
+    EXPECT_NE(control(bar, "Headset"), nullptr);
+}
+
+TEST_F(CaptureViewOnDesktop, ShowsThatTheMicrophoneWasUnplugged) {
+    for (const std::string& title : {std::string("Headset"), pattern->localizedName()})
+        ASSERT_TRUE(desktop.chooseFromMenu(control(*view, menuButton), title));
+    desktop.pressKey("space");
+    ASSERT_TRUE(waitUntil([&] { return controller().recordedTime() > 1; }));
+
+    server.unplug(headset);
+    EXPECT_THAT(control(*view, "device error")->toolTip(), HasSubstr("Headset"));
+    const auto button = control<PNControl>(*view, "start recording");
+    EXPECT_FALSE(button->isEnabled());
+    expectPlayable(take->path);
+
+    server.addMicrophone("headset", "Headset", "room");
+    EXPECT_TRUE(waitUntil([&] { return button->isEnabled() && !shownView(*view, "device error"); }));
+}
+
+class ExampleRecorder : public Test {
+protected:
+    /// Presses the space bar in the program's window until it records.
+    void startRecording(const ChildProcess& program) {
+        const std::string id =
+            desktop.xdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(program.id())});
+        desktop.xdotool({"windowactivate", "--sync", id.substr(0, id.find('\n'))});
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            runFor(0.5);
+            desktop.pressKey("space");
+            if (waitUntil([&] { return !filesIn(directory).empty(); }, 6))
+                return;
+        }
+        FAIL() << program.errors();
+    }
+
+    const std::string recorder = buildPath("bin/telbrin-recorder");
+    const std::string directory = makeTemporaryDirectory();
+    const std::string output = directory + "/take.mp4";
+    PrivateSoundServer server;
+    TestDesktop desktop;
+};
+
+TEST_F(ExampleRecorder, TakesScreenshotsAndRefusesAFileThatExists) {
+    const std::string png = directory + "/window.png";
+    ASSERT_EQ(runProgram({recorder, "--test-camera", "--strip", "--screenshot", png, output}).status, 0);
+    const std::string bytes = readFile(png);
+    const auto picture = DWImage::imageWithData(PNData(bytes.begin(), bytes.end()));
+    EXPECT_EQ(picture->height(), 540 + PNKeyrailWindow::height);
+    EXPECT_FALSE(isCloseTo(picture->colorAt(200, 100), picture->colorAt(700, 100), 0.2));
+
+    EXPECT_EQ(runProgram({recorder, "--test-camera", png}).status, 1);
+    EXPECT_EQ(readFile(png), bytes);
+    EXPECT_EQ(runProgram({recorder, "--controls", "all", output}).status, 2);
+}
+
+TEST_F(ExampleRecorder, FinishesItsRecordingWhenItsWindowIsClosed) {
+    server.addMicrophone("desk", "Desk", "speakers");
+    ChildProcess program({recorder, "--audio", output});
+    startRecording(program);
+    runFor(1);
+    desktop.pressKey("alt+F4");
+    EXPECT_EQ(program.waitForExit(), 0) << program.errors();
+    EXPECT_EQ(ProbedMovie(output).entries("stream=codec_type"), "audio");
+    expectPlayable(output);
+}
+
+TEST_F(ExampleRecorder, ShowsThatTheDiskIsFull) {
+    ChildProcess program({"env", "--ignore-signal=XFSZ", recorder, "--test-camera", output});
+    startRecording(program);
+    ASSERT_TRUE(waitUntil([&] { return ProbedMovie(output).duration() > 1; }));
+    runProgram(
+        {"prlimit", "--pid", std::to_string(program.id()), "--fsize=" + std::to_string(readFile(output).size())});
+
+    // The window is in the middle of the screen, and the banner along its top.
+    const auto showsBanner = [&] {
+        const auto screen = desktop.screenshot();
+        for (int y = 300; y < 400; ++y)
+            if (isCloseTo(screen->colorAt(screen->width() / 2 - 475, y), {0.6, 0.1, 0.1}))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(showsBanner));
+    desktop.pressKey("alt+F4");
+    EXPECT_EQ(program.waitForExit(), 1);
+    EXPECT_THAT(program.errors(), HasSubstr("take.mp4: "));
+    expectPlayable(output);
+}
+
+} // namespace
