@@ -1,0 +1,165 @@
+#include "telbrin/now_playing/TLNowPlayingInfoController.h"
+
+#include "platform/media/assets/TLMetadata.h"
+#include "platform/runtime/PNNotificationCenter.h"
+#include "platform/runtime/PNRunLoop.h"
+#include "telbrin/now_playing/TLNowPlayingPreviews.h"
+#include "telbrin/now_playing/TLRemoteCommands.h"
+#include "telbrin/playback/TLPlayerController.h"
+#include "telbrin/utilities/TLLogging.h"
+
+namespace {
+
+/// Holds the slot. It lets go before it is destroyed.
+const TLNowPlayingInfoController* activeController = nullptr;
+
+YNNowPlayingInfo nowPlayingInfo(const TLPlayerController& controller) {
+    if (!controller.hasContent())
+        return {};
+    const auto text = [&](std::string_view key) {
+        return PNValueForKey(controller.metadata(), key).as<std::optional<std::string>>();
+    };
+    const bool isAudio = !controller.hasEnabledVideo() && controller.hasEnabledAudio();
+    const double duration = controller.contentDurationWithinEndTimes();
+    const auto timing = controller.timing();
+    return {.mediaType = isAudio ? YNMediaType::Audio : YNMediaType::Video,
+            .title = text(TLMetadataCommonKeyTitle),
+            .artist = text(TLMetadataCommonKeyArtist),
+            .duration = std::isnan(duration) ? std::nullopt : std::optional(duration),
+            .elapsedTime = (timing ? timing->currentValue() : 0) - controller.minTime(),
+            .playbackRate = controller.rate()};
+}
+
+} // namespace
+
+void TLNowPlayingInfoController::didConstruct() {
+    Base::didConstruct();
+    TLAuditedLogProem(this);
+    _commandHandler = YNYonder::localOrigin().addCommandHandler(
+        [weakSelf = PNWeak(this)](YNCommand command, const YNCommandOptions& options) {
+            const auto self = weakSelf.lock();
+            return self ? self->handleRemoteCommand(command, options) : YNCommandStatus::Failed;
+        });
+}
+
+TLNowPlayingInfoController::~TLNowPlayingInfoController() {
+    if (ownsNowPlayingInfo())
+        giveUpSlot();
+    TLAuditedLogProem(this);
+}
+
+void TLNowPlayingInfoController::setPlayerController(std::shared_ptr<TLPlayerController> controller) {
+    if (controller == _playerController)
+        return;
+    _playerControllerObservations.clear();
+    _playerController = std::move(controller);
+    if (_playerController)
+        observePlayerController();
+    setNeedsUpdate();
+}
+
+void TLNowPlayingInfoController::observePlayerController() {
+    const auto watch = [this](std::initializer_list<const char*> keys, const std::function<void()>& handler) {
+        for (const char* key : keys)
+            _playerControllerObservations += observe(*_playerController, key, handler);
+    };
+    watch({"hasContent", "contentDuration", "rate", "metadata"}, [this] { claimSlotIfPlaying(); });
+    watch({"canPause", "canPlay", "canTogglePlayback", "canSeekChapterForward", "canSeekChapterBackward", "canSeek",
+           "canScanForward", "canScanBackward", "hasEnabledVideo", "hasEnabledAudio"},
+          [this] {
+              if (_enabled && ownsNowPlayingInfo())
+                  YNYonder::localOrigin().setSupportedCommands(TLSupportedRemoteCommands(_playerController.get()));
+          });
+
+    // A stall, a trim or a seek makes the published times wrong, but is no reason to take the slot.
+    const auto refresh = [this] {
+        if (ownsNowPlayingInfo())
+            setNeedsUpdate();
+    };
+    watch({"timing", "contentDurationWithinEndTimes"}, refresh);
+    _playerControllerObservations += PNNotificationCenter::defaultCenter().observeOnMainThread(
+        TLPlayerControllerCurrentTimeJumpedNotification, _playerController.get(),
+        ifAlive([refresh](const PNNotification&) { refresh(); }));
+}
+
+// The slot
+
+void TLNowPlayingInfoController::setEnabled(bool enabled) {
+    if (std::exchange(_enabled, enabled) == enabled)
+        return;
+    _shouldOwnNowPlayingInfo = false;
+    claimSlotIfPlaying();
+}
+
+void TLNowPlayingInfoController::becomeNowPlayingApp() {
+    _shouldOwnNowPlayingInfo = _enabled;
+    setNeedsUpdate();
+}
+
+bool TLNowPlayingInfoController::ownsNowPlayingInfo() const {
+    return activeController == this;
+}
+
+// A claim that is waiting stands: a paused item that finishes loading in the same pass must not undo it.
+void TLNowPlayingInfoController::claimSlotIfPlaying() {
+    if (_enabled && _playerController && _playerController->isPlaying())
+        _shouldOwnNowPlayingInfo = true;
+    setNeedsUpdate();
+}
+
+void TLNowPlayingInfoController::setNeedsUpdate() {
+    if (!std::exchange(_needsUpdate, true))
+        PNRunLoop::main().perform(ifAlive([this] { update(); }));
+}
+
+void TLNowPlayingInfoController::update() {
+    _needsUpdate = false;
+    const bool claimsSlot = std::exchange(_shouldOwnNowPlayingInfo, false);
+    if (_enabled && _playerController && (claimsSlot || ownsNowPlayingInfo()))
+        publish();
+    else if (ownsNowPlayingInfo())
+        giveUpSlot();
+}
+
+void TLNowPlayingInfoController::publish() {
+    activeController = this;
+    YNYonder& yonder = YNYonder::localOrigin();
+    yonder.setCanBeNowPlayingApplication(true);
+    yonder.setNowPlayingInfo(nowPlayingInfo(*_playerController));
+    yonder.setPlaybackState(_playerController->isPlaying() ? YNPlaybackState::Playing : YNPlaybackState::Paused);
+    if (_playerController->hasContent())
+        servePreviews();
+    yonder.setSupportedCommands(TLSupportedRemoteCommands(_playerController.get()));
+}
+
+// The service may keep the callbacks after the view has gone, so they must not keep its player going.
+void TLNowPlayingInfoController::servePreviews() {
+    const auto source = [weakSelf = PNWeak(this)] {
+        const auto self = weakSelf.lock();
+        return self ? self->_playerController : nullptr;
+    };
+    YNYonder& yonder = YNYonder::localOrigin();
+    yonder.setVideoThumbnailsRequestCallback([source](const YNVideoThumbnailRequest& request, auto completion) {
+        TLGenerateNowPlayingThumbnails(source().get(), request, std::move(completion));
+    });
+    yonder.setAudioAmplitudeSamplesRequestCallback([source](std::int64_t count, auto completion) {
+        TLGenerateNowPlayingAmplitudeSamples(source().get(), count, std::move(completion));
+    });
+}
+
+void TLNowPlayingInfoController::giveUpSlot() {
+    activeController = nullptr;
+    YNYonder& yonder = YNYonder::localOrigin();
+    yonder.setVideoThumbnailsRequestCallback({});
+    yonder.setAudioAmplitudeSamplesRequestCallback({});
+    yonder.setNowPlayingInfo(std::nullopt);
+    yonder.setSupportedCommands(TLSupportedRemoteCommands(nullptr));
+}
+
+YNCommandStatus TLNowPlayingInfoController::handleRemoteCommand(YNCommand command, const YNCommandOptions& options) {
+    const bool pausesEverybody = options.isInterruption && (command == YNCommand::Pause || command == YNCommand::Stop);
+    const auto controller = _playerController;
+    if (!_enabled || !controller || !(ownsNowPlayingInfo() || pausesEverybody))
+        return YNCommandStatus::Success;
+    return TLPerformRemoteCommand(*controller, command, options);
+}
