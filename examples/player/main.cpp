@@ -1,10 +1,12 @@
 // A window that is one player view, or one audio view.
 
 #include "platform/runtime/PNError.h"
+#include "platform/runtime/PNRunLoop.h"
 #include "platform/runtime/PNURL.h"
 #include "player/Trimming.h"
 #include "shared/CommandLine.h"
 #include "shared/ExampleWindow.h"
+#include "telbrin/now_playing/TLNowPlayingInfoController.h"
 #include "telbrin/playback/TLPlayerController.h"
 #include "telbrin/utilities/TLErrorAdditions.h"
 #include "telbrin/views/audio/TLAudioView.h"
@@ -45,6 +47,16 @@ bool hasSomethingToShow(const TLPlaybackView& view) {
     return !playerView || !controller.hasEnabledVideo() || playerView->isReadyForDisplay();
 }
 
+/// A view takes the media keys by itself when it starts to play. With this they can also be what starts it.
+PNObservation claimMediaKeysOnceShown(const TLPlaybackView& view) {
+    return PNRunLoop::main().observeBeforeWaiting(0, [&view, hasClaimed = false]() mutable {
+        if (!hasClaimed && hasSomethingToShow(view)) {
+            hasClaimed = true;
+            view.nowPlayingInfoController()->becomeNowPlayingApp();
+        }
+    });
+}
+
 } // namespace
 
 int main(int argumentCount, char** argumentValues) {
@@ -74,6 +86,7 @@ int main(int argumentCount, char** argumentValues) {
         view->beginTrimmingWithCompletionHandler({});
     }
     if (!screenshotPath) {
+        const auto claiming = claimMediaKeysOnceShown(*view);
         runUntilClosed(*window);
         return 0;
     }

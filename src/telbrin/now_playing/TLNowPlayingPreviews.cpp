@@ -71,5 +71,6 @@ void TLGenerateNowPlayingAmplitudeSamples(TLPlayerController* controller, std::i
     if (!controller)
         return completion({}, unknownError());
     controller->generateKeyrailAudioAmplitudeSamples(
-        count, [completion = std::move(completion)](const std::vector<float>& samples) { completion(samples, nullptr); });
+        count,
+        [completion = std::move(completion)](const std::vector<float>& samples) { completion(samples, nullptr); });
 }

@@ -148,7 +148,8 @@ void MPRISPlayer::announceSeek() {
     const Playhead now{_yonder.position(), info ? info->playbackRate.value_or(0) : 0, PNClock::now()};
     const Playhead former = std::exchange(_playhead, now);
     const double expected = former.position + former.rate * (now.time - former.time);
-    if (_ownsName && info && std::fabs(now.position - expected) > (former.rate == 0 && now.rate == 0 ? 0 : driftTolerance))
+    if (_ownsName && info &&
+        std::fabs(now.position - expected) > (former.rate == 0 && now.rate == 0 ? 0 : driftTolerance))
         sendSignal(playerInterface, "Seeked", {microseconds(now.position)});
 }
 
@@ -259,7 +260,8 @@ QDBusMessage MPRISPlayer::answerPropertiesCall(const QDBusMessage& call) {
 // In MPRIS a command that cannot be carried out has no effect, and is no error.
 QDBusMessage MPRISPlayer::answerPlayerCall(const QDBusMessage& call) {
     const QVariantList arguments = call.arguments();
-    const auto plain = std::ranges::find_if(plainMethods, [&](const auto& method) { return isCall(call, method.first, ""); });
+    const auto plain =
+        std::ranges::find_if(plainMethods, [&](const auto& method) { return isCall(call, method.first, ""); });
     if (plain != std::end(plainMethods)) {
         _yonder.sendCommand(plain->second);
     } else if (isCall(call, "Seek", "x")) {

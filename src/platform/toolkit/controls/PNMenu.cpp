@@ -89,7 +89,19 @@ bool PNMenu::popUpMenuPositioningItem(PNMenuItem* item, DWPoint location, PNView
     const auto self = PNRetain(this);
     const auto origin = PNRetain(view);
     const auto chosen = PNMenuSession(self, origin).run(PNRetain(item), location);
-    if (const auto taker = chosen ? takerOfAction(*chosen, view) : nullptr)
+    return completeInteraction(chosen, view);
+}
+
+bool PNMenu::popUpMenuBelowScreenRect(const DWRect& rect, PNUserInterfaceLayoutDirection direction) {
+    if (PNMenuSession::current())
+        return false;
+    const auto self = PNRetain(this);
+    const auto chosen = PNMenuSession(self, nullptr).runBelow(rect, direction);
+    return completeInteraction(chosen, nullptr);
+}
+
+bool PNMenu::completeInteraction(const std::shared_ptr<PNMenuItem>& chosen, PNView* origin) {
+    if (const auto taker = chosen ? takerOfAction(*chosen, origin) : nullptr)
         taker->performAction(std::string(chosen->action()), chosen.get());
     PNNotificationCenter::defaultCenter().post(PNMenuDidCompleteInteractionNotification, this);
     return chosen != nullptr;

@@ -7,6 +7,7 @@
 
 class PNMenuPanel;
 class PNWindow;
+enum class PNUserInterfaceLayoutDirection;
 
 /// Posted by a menu that was popped up, once it has closed and the chosen item's action has been sent.
 inline constexpr std::string_view PNMenuDidCompleteInteractionNotification = "PNMenuDidCompleteInteractionNotification";
@@ -73,6 +74,8 @@ public:
     /// null view, of the screen. Runs the run loop in the tracking mode until the menu closes, sends the chosen
     /// item's action, and answers whether there was one. Does nothing while a menu is open.
     bool popUpMenuPositioningItem(PNMenuItem* item, DWPoint location, PNView* view);
+    /// The same for a menu that hangs from a rectangle of the screen, or stands on it where there is no room below.
+    bool popUpMenuBelowScreenRect(const DWRect& rect, PNUserInterfaceLayoutDirection direction);
     /// Closes the menu at once, and those it was opened from, with nothing chosen. Does nothing unless it is open.
     void cancelTrackingWithoutAnimation();
     /// The window in which the menu shows, or null when it is closed.
@@ -88,6 +91,7 @@ private:
     friend class PNMenuPanel;
 
     void validateItems(PNView* origin);
+    bool completeInteraction(const std::shared_ptr<PNMenuItem>& chosen, PNView* origin);
     void itemsDidChange();
 
     std::string _title;

@@ -7,6 +7,7 @@
 void TLAudioPlaybackControlsViewController::loadView() {
     const auto timeline = makeTimelineControl(*this);
     const TLTransportControls transport(*this, 22);
+    transport.row->addView(makeExternalPlaybackButton(*this), PNStackViewGravity::Trailing);
     const auto volume = makeVolumeControl(*this);
 
     const auto root = TLMakeView();
@@ -23,4 +24,8 @@ void TLAudioPlaybackControlsViewController::loadView() {
                     {scrubberOfTimelineControl(*timeline)},
                     transport.leadingButtons});
     setView(root);
+}
+
+DWRect TLAudioPlaybackControlsViewController::outputDeviceMenuRect(const PNButton& button) const {
+    return button.convertRectToScreen(button.bounds());
 }

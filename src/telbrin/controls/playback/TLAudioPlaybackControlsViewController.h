@@ -8,4 +8,5 @@ class TLAudioPlaybackControlsViewController final : public TLPlayerControlsViewC
 
 protected:
     void loadView() override;
+    DWRect outputDeviceMenuRect(const PNButton& button) const override;
 };

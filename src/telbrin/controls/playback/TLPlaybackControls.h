@@ -44,6 +44,7 @@ std::shared_ptr<PNView> scrubberOfTimelineControl(const PNStackView& timeline);
 
 // Auxiliary controls. Each hides while it has nothing to offer.
 
+std::shared_ptr<PNButton> makeExternalPlaybackButton(TLPlayerControlsViewController& set);
 std::shared_ptr<PNButton> makeZoomHorizontallyButton(TLPlayerControlsViewController& set);
 std::shared_ptr<PNButton> makeZoomVerticallyButton(TLPlayerControlsViewController& set);
 std::shared_ptr<PNButton> makeMediaSelectionButton(TLPlayerControlsViewController& set);

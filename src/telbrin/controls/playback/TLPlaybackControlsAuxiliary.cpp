@@ -2,6 +2,7 @@
 #include "telbrin/controls/playback/TLPlaybackControls.h"
 #include "telbrin/controls/playback/TLPlayerControlsViewController.h"
 #include "telbrin/controls/widgets/TLGlyphButton.h"
+#include "telbrin/routing/TLOutputDevicePickerButton.h"
 
 namespace {
 
@@ -31,6 +32,14 @@ std::shared_ptr<PNView> makeVolumeButton(Set& set) {
 }
 
 } // namespace
+
+std::shared_ptr<PNButton> makeExternalPlaybackButton(Set& set) {
+    auto button = TLMakeMenuButton<TLOutputDevicePickerButton>(
+        set, "show external playback menu", {TLExternalPlaybackImageName}, "externalPlaybackButtonPressed:");
+    set.bindObject(button, PNHiddenBinding, "externalPlaybackButtonHidden");
+    set.bindObject(button, "externalOutputDevicePicked", "outputDeviceMenuController.externalOutputDevicePicked");
+    return button;
+}
 
 std::shared_ptr<PNButton> makeZoomHorizontallyButton(Set& set) {
     return makeZoomButton(set, {"ZoomInHorizontalTemplate"}, {"ZoomOutHorizontalTemplate"},
@@ -77,9 +86,9 @@ std::shared_ptr<PNButton> makeFullScreenButton(Set& set) {
 }
 
 PNView::Views makeAuxiliaryButtons(Set& set) {
-    return {makeZoomHorizontallyButton(set), makeZoomVerticallyButton(set), makeMediaSelectionButton(set),
-            makeChapterButton(set),          makeShareButton(set),          makeActionButton(set),
-            makeFullScreenButton(set)};
+    return {makeExternalPlaybackButton(set), makeZoomHorizontallyButton(set), makeZoomVerticallyButton(set),
+            makeMediaSelectionButton(set),   makeChapterButton(set),          makeShareButton(set),
+            makeActionButton(set),           makeFullScreenButton(set)};
 }
 
 std::shared_ptr<PNStackView> makeAuxiliaryControlsView(Set& set, double spacing) {

@@ -16,6 +16,7 @@ void TLPlayerControlsViewController::declareKeys(PNKeys<Self>& keys) {
     keys.action("scanBackward:", &Self::scanBackward);
     keys.action("scanForward:", &Self::scanForward);
     declareMenuActions(keys);
+    declareOutputDeviceKeys(keys);
 }
 
 void TLPlayerControlsViewController::viewDidLoad() {
@@ -26,6 +27,7 @@ void TLPlayerControlsViewController::viewDidLoad() {
     });
     _observations += observe("playerController.playing", PNObserve::Initial | PNObserve::New,
                              [this](const PNChange& change) { setPlayingState(change.newValue.as<bool>()); });
+    _observations += observe("playerController.outputContext", PNObserve::Initial, [this] { followOutputContext(); });
     if (_slowMotionSlider)
         observeSlowMotionRange();
     if (_scanButtons.backward || _scanButtons.forward) {

@@ -10,6 +10,7 @@ class PNButton;
 class PNTextField;
 class TLChapterMenuController;
 class TLKeyrailPlaybackControlsProvider;
+class TLOutputDeviceMenuController;
 class TLPlayerControllerTimeResolver;
 class TLVolumeButton;
 
@@ -76,6 +77,15 @@ public:
     void shareButtonPressed(PNObject* sender);
     void actionButtonPressed(PNObject* sender);
 
+    // The output device
+
+    /// For the controller's output context, or the last one it had. Null until the view is loaded and there is one.
+    const std::shared_ptr<TLOutputDeviceMenuController>& outputDeviceMenuController() const {
+        return _outputDeviceMenuController;
+    }
+    bool externalPlaybackButtonHidden() const;
+    void externalPlaybackButtonPressed(PNObject* sender);
+
     // Slow motion
 
     bool scrubberValueTransformerRequiresTransformation(TLScrubberValueTransformer& transformer) override;
@@ -87,14 +97,18 @@ public:
 
 protected:
     void viewDidLoad() override;
+    /// What the device menu hangs from, on the screen.
+    virtual DWRect outputDeviceMenuRect(const PNButton& button) const;
 
 private:
     static void declareKeys(PNKeys<Self>& keys);
+    static void declareOutputDeviceKeys(PNKeys<Self>& keys);
     static void declareMenuActions(PNKeys<Self>& keys);
 
     std::shared_ptr<TLPlayerControllerTimeResolver> makeTimeResolver();
     void scan(PNObject* sender, TLScanButtons::Direction direction);
     void closeMenusAndPopUps();
+    void followOutputContext();
 
     KNTimeRange slowMotionTimeRange() const;
     void observeSlowMotionRange();
@@ -114,6 +128,7 @@ private:
 
     std::shared_ptr<TLChapterMenuController> _chapterMenuController;
     std::shared_ptr<PNMenu> _mediaSelectionMenu;
+    std::shared_ptr<TLOutputDeviceMenuController> _outputDeviceMenuController;
     std::shared_ptr<TLKeyrailPlaybackControlsProvider> _keyrailProvider;
     PNObservations _observations;
 };

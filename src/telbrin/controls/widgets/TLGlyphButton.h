@@ -31,9 +31,10 @@ std::shared_ptr<Button> TLMakeGlyphButton(std::string_view labelKey, const TLGly
 }
 
 /// A glyph button that sends its action as the press begins, so that the user can drag into the menu which that opens.
-inline std::shared_ptr<PNButton> TLMakeMenuButton(PNObject& target, std::string_view labelKey, const TLGlyph& glyph,
-                                                  std::string action) {
-    auto button = TLMakeGlyphButton(labelKey, glyph);
+template <class Button = PNButton>
+std::shared_ptr<Button> TLMakeMenuButton(PNObject& target, std::string_view labelKey, const TLGlyph& glyph,
+                                         std::string action) {
+    auto button = TLMakeGlyphButton<Button>(labelKey, glyph);
     button->sendActionOn(PNEventMask::LeftMouseDown);
     button->setTarget(&target);
     button->setAction(std::move(action));

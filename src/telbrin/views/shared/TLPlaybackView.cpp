@@ -3,6 +3,7 @@
 #include "platform/media/playback/TLPlayerLayer.h"
 #include "platform/runtime/PNUserDefaults.h"
 #include "platform/toolkit/controls/PNMenu.h"
+#include "telbrin/now_playing/TLNowPlayingInfoController.h"
 #include "telbrin/playback/TLPlayerController.h"
 #include "telbrin/utilities/TLLogging.h"
 
@@ -13,6 +14,7 @@ void TLPlaybackView::declareKeys(PNKeys<Self>& keys) {
     keys.add("actionPopUpButtonMenu", &Self::actionPopUpButtonMenu, &Self::setActionPopUpButtonMenu).exposedAsBinding();
     keys.add("showsDurationInsteadOfRemainingTime", &Self::showsDurationInsteadOfRemainingTime,
              &Self::setShowsDurationInsteadOfRemainingTime);
+    keys.add("updatesNowPlayingInfoCenter", &Self::updatesNowPlayingInfoCenter, &Self::setUpdatesNowPlayingInfoCenter);
     keys.add("showsFrameSteppingButtons", &Self::showsFrameSteppingButtons);
     keys.add("keyrailThumbnailPlayerLayer", &Self::keyrailThumbnailPlayerLayer);
     keys.add("slowMotionTimeRange", &Self::slowMotionTimeRange, &Self::setSlowMotionTimeRange);
@@ -20,7 +22,9 @@ void TLPlaybackView::declareKeys(PNKeys<Self>& keys) {
 }
 
 TLPlaybackView::TLPlaybackView(const DWRect& frame)
-    : TLControlsHostView(frame), _playerController(PNMake<TLPlayerController>()) {
+    : TLControlsHostView(frame), _playerController(PNMake<TLPlayerController>()),
+      _nowPlayingInfoController(PNMake<TLNowPlayingInfoController>()) {
+    _nowPlayingInfoController->setPlayerController(_playerController);
     auto& defaults = PNUserDefaults::standardUserDefaults();
     defaults.registerDefaults({{std::string(TLPlayerViewShowsDurationInsteadOfTimeRemainingDefaultsKey), false}});
     _showsDurationInsteadOfRemainingTime =
@@ -39,6 +43,16 @@ void TLPlaybackView::setPlayerController(std::shared_ptr<TLPlayerController> con
     assign("playerController", _playerController, controller ? std::move(controller) : PNMake<TLPlayerController>());
     giveFocusBack(focused.get());
     playerControllerDidChange();
+    _nowPlayingInfoController->setPlayerController(_playerController);
+}
+
+bool TLPlaybackView::updatesNowPlayingInfoCenter() const {
+    return _nowPlayingInfoController->isEnabled();
+}
+
+void TLPlaybackView::setUpdatesNowPlayingInfoCenter(bool updates) {
+    const auto change = changing("updatesNowPlayingInfoCenter");
+    _nowPlayingInfoController->setEnabled(updates);
 }
 
 void TLPlaybackView::setShowsSharingServiceButton(bool shows) {
@@ -58,7 +72,8 @@ void TLPlaybackView::setShowsDurationInsteadOfRemainingTime(bool shows) {
 }
 
 void TLPlaybackView::keyrailControlsViewWillAppear() {
-    ++_keyrailViewAppearCount;
+    if (_keyrailViewAppearCount++ == 0)
+        _nowPlayingInfoController->becomeNowPlayingApp();
 }
 
 void TLPlaybackView::keyrailControlsViewDidDisappear() {

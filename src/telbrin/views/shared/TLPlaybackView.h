@@ -6,6 +6,8 @@
 
 class TLPlayerLayer;
 
+class TLNowPlayingInfoController;
+
 /// A Boolean of the host's defaults: whether timelines end in the duration rather than the remaining time.
 inline constexpr std::string_view TLPlayerViewShowsDurationInsteadOfTimeRemainingDefaultsKey =
     "TLPlayerViewShowsDurationInsteadOfTimeRemainingDefaultsKey";
@@ -48,6 +50,15 @@ public:
     void keyrailControlsViewDidDisappear() override;
     /// A second layer on the view's player, for the strip's live preview. Null in a view without video.
     virtual std::shared_ptr<TLPlayerLayer> keyrailThumbnailPlayerLayer() const { return nullptr; }
+
+    /// Whether the view tells the desktop what it plays, and answers media keys. True at first. Of all the views, it is
+    /// the one that last started to play, or whose controls last came up in the control strip, that does so.
+    bool updatesNowPlayingInfoCenter() const;
+    void setUpdatesNowPlayingInfoCenter(bool updates);
+    /// Through which a host can give the view the media keys before it has played.
+    const std::shared_ptr<TLNowPlayingInfoController>& nowPlayingInfoController() const {
+        return _nowPlayingInfoController;
+    }
 
     void encodeWithCoder(PNCoder& coder) override;
     void decodeWithCoder(PNCoder& coder) override;
@@ -99,6 +110,7 @@ private:
     void setTrimControlsViewController(std::shared_ptr<TLTrimControlsViewController> controls);
 
     std::shared_ptr<TLPlayerController> _playerController;
+    std::shared_ptr<TLNowPlayingInfoController> _nowPlayingInfoController;
     std::shared_ptr<PNMenu> _actionPopUpButtonMenu;
     bool _showsSharingServiceButton = false;
     bool _showsDurationInsteadOfRemainingTime = false;

@@ -49,6 +49,19 @@ PNMenuSession* PNMenuSession::current() {
 }
 
 std::shared_ptr<PNMenuItem> PNMenuSession::run(std::shared_ptr<PNMenuItem> positionedItem, DWPoint location) {
+    return runAt(rootPlacement(std::move(positionedItem), location));
+}
+
+std::shared_ptr<PNMenuItem> PNMenuSession::runBelow(const DWRect& screenRect,
+                                                    PNUserInterfaceLayoutDirection direction) {
+    _layoutDirection = direction;
+    const bool isMirrored = direction == PNUserInterfaceLayoutDirection::RightToLeft;
+    // Callers leave their own gap by lowering the rectangle, which has to be made up for above it.
+    return runAt({.corner = {isMirrored ? screenRect.maxX() : screenRect.minX(), screenRect.minY()},
+                  .fallbackBottom = screenRect.maxY() + 2 * gapAboveOrigin});
+}
+
+std::shared_ptr<PNMenuItem> PNMenuSession::runAt(PNMenuPanel::Placement placement) {
     PNApplication& application = PNApplication::shared();
     const PNEvent* opening = application.currentEvent();
     _openingPress =
@@ -56,7 +69,7 @@ std::shared_ptr<PNMenuItem> PNMenuSession::run(std::shared_ptr<PNMenuItem> posit
     const auto parent = PNRetain(_origin                   ? _origin->window()
                                  : application.keyWindow() ? application.keyWindow()
                                                            : application.mainWindow());
-    openLevel(_rootMenu, rootPlacement(std::move(positionedItem), location), parent.get());
+    openLevel(_rootMenu, std::move(placement), parent.get());
 
     const auto input = application.monitorEvents(menuEvents, [this](const PNEvent& event) {
         handle(event);
@@ -107,6 +120,8 @@ std::shared_ptr<PNWindow> PNMenuSession::makeWindow(const PNMenu& menu, const st
     window->setAppearance(menu.appearance().value_or(above ? above->effectiveAppearance() : PNAppearance()));
     if (above)
         panel->setUserInterfaceLayoutDirection(above->userInterfaceLayoutDirection());
+    else if (_layoutDirection)
+        panel->setUserInterfaceLayoutDirection(*_layoutDirection);
     return window;
 }
 

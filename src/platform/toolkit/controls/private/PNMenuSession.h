@@ -18,6 +18,8 @@ public:
 
     /// Answers the chosen item, or null, once every window has closed. `location` is in the origin.
     std::shared_ptr<PNMenuItem> run(std::shared_ptr<PNMenuItem> positionedItem, DWPoint location);
+    /// For a session without an origin.
+    std::shared_ptr<PNMenuItem> runBelow(const DWRect& screenRect, PNUserInterfaceLayoutDirection direction);
     void end(std::shared_ptr<PNMenuItem> chosenItem);
     bool hasEnded() const { return _hasEnded; }
     const std::shared_ptr<PNMenu>& rootMenu() const { return _rootMenu; }
@@ -30,6 +32,7 @@ private:
         std::shared_ptr<PNMenuPanel> panel;
     };
 
+    std::shared_ptr<PNMenuItem> runAt(PNMenuPanel::Placement placement);
     PNMenuPanel::Placement rootPlacement(std::shared_ptr<PNMenuItem> item, DWPoint location) const;
     void openLevel(const std::shared_ptr<PNMenu>& menu, PNMenuPanel::Placement placement, PNWindow* parent);
     std::shared_ptr<PNWindow> makeWindow(const PNMenu& menu, const std::shared_ptr<PNMenuPanel>& panel,
@@ -51,6 +54,8 @@ private:
 
     std::shared_ptr<PNMenu> _rootMenu;
     std::shared_ptr<PNView> _origin;
+    /// In place of the origin's.
+    std::optional<PNUserInterfaceLayoutDirection> _layoutDirection;
     std::vector<Level> _levels;
     std::shared_ptr<PNMenuItem> _chosenItem;
     bool _hasEnded = false;
