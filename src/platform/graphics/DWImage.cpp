@@ -8,6 +8,7 @@
 #include <QImageReader>
 
 #include <cstdlib>
+#include <mutex>
 #include <shared_mutex>
 
 namespace {
@@ -15,13 +16,26 @@ namespace {
 /// To be held while Qt's codecs are at work. They are unloaded when the process exits, while workers run on: exiting
 /// therefore waits for those that are using them, and keeps the others waiting for good.
 [[nodiscard]] std::shared_lock<std::shared_mutex> holdCodecs() {
-    static std::shared_mutex* const mutex = [] {
-        // Exit handlers run in reverse order, so Qt has to register its own first.
-        QImageReader::supportedImageFormats();
-        std::atexit([] { mutex->lock(); });
-        return new std::shared_mutex;
+    struct Gate {
+        /// Without it, a steady stream of users would keep the exit waiting.
+        std::mutex entrance;
+        std::shared_mutex inUse;
+    };
+    static Gate* const gate = [] {
+        // Exit handlers run in reverse order, so Qt has to register its own first. It does on first use.
+        QImage pixel(1, 1, QImage::Format_RGB32);
+        pixel.fill(0);
+        QBuffer buffer;
+        pixel.save(&buffer, "PNG");
+        pixel.loadFromData(buffer.data());
+        std::atexit([] {
+            gate->entrance.lock();
+            gate->inUse.lock();
+        });
+        return new Gate;
     }();
-    return std::shared_lock(*mutex);
+    const std::lock_guard entering(gate->entrance);
+    return std::shared_lock(gate->inUse);
 }
 
 PNData encode(const DWPixelBuffer& pixels, const char* format, int quality) {
