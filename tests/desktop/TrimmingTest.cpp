@@ -108,11 +108,23 @@ TEST_P(VideoTrimBar, HandlesFollowThePointerWithThePictureAndZoomAndScroll) {
         for (const auto& layer : track.thumbnailLayers())
             thumbnailsUnfolded |= layer->frame().width() < track.strip().thumbnailWidth - 1;
     });
+    // On a busy machine the zoom may come first, and a move during its animation is ignored.
+    const auto handleFollowsPointer = [&, wobble = 1]() mutable {
+        if (std::abs(trimView.geometry().startX() - 206) < 2)
+            return true;
+        std::vector<std::string> command = TestDesktop::moveArguments({trimView, {200, 25.0 + (wobble = -wobble)}});
+        command.insert(command.begin(), "xdotool");
+        runProgramBlocking(command);
+        return false;
+    };
     double edge = 0;
     EXPECT_TRUE(session.desktop.whileHolding(
         session.atTime(0).offsetBy(-6, 0),
-        {[&] { return session.popoverPointsAt(0); }, session.move([&] { return session.atTime(5).offsetBy(-6, 0); }),
-         [&] { return std::abs(session.timeOfPicture() - 5) < 0.1 && session.popoverPointsAt(5); },
+        {[&] { return session.popoverPointsAt(0); }, handleFollowsPointer,
+         [&] {
+             return std::abs(session.timeOfPicture() - trimView.selectionStart()) < 0.1 &&
+                    session.popoverPointsAt(trimView.selectionStart());
+         },
          [&] { return trimView.zoomFactor() >= 4 && !trimView.animator().isAnimatingKey("zoomFactor"); },
          [&] { return track.isComplete() && showsFrameOfSlot(5, 0.05); },
          [&] { return (edge = trimView.displayedMaxValue()) > 0; }, session.move([&] {

@@ -1,7 +1,10 @@
+#include "platform/media/assets/TLURLAsset.h"
 #include "platform/media/playback/TLPlayerLayer.h"
 #include "support/media/MediaFixtures.h"
 #include "support/media/ScriptedPlayer.h"
+#include "support/media/TestHTTPServer.h"
 #include "support/runtime/TestClock.h"
+#include "support/runtime/TestEnvironment.h"
 #include "support/toolkit/TestWindow.h"
 #include "telbrin/playback/TLPlayerController.h"
 #include "telbrin/trim/TLAudioTrackView.h"
@@ -113,9 +116,14 @@ TEST_F(TrackViewsTest, TheWaveformHasThePeaksOfTheSound) {
 }
 
 TEST_F(TrackViewsTest, TheWaveformFillsInWhileTheSoundIsRead) {
-    show(PNMake<TLPlayer>(fixtureURL(Fixture::TenMinutesOfSound)));
-    EXPECT_TRUE(waitUntil([&] { return waveHeight(5) > 3; }));
+    TestHTTPServer server;
+    const auto asset = loadedAsset(server.serve(Fixture::Staircase));
+    server.stall(readFile(fixturePath(Fixture::Staircase)).size() * 9 / 10);
+    show(PNMake<ScriptedPlayer>(MediaScript{.duration = 4, .hasVideo = false, .asset = asset}));
+    EXPECT_TRUE(waitUntil([&] { return waveHeight(200) > 3; }));
     EXPECT_LE(waveHeight(635), 1);
+    server.resume();
+    EXPECT_TRUE(waitUntil([&] { return waveHeight(635) > 3; }));
 }
 
 TEST(VideoTrackStrip, AZoomUnfoldsTheFinerRowFromTheCurrentSlot) {
