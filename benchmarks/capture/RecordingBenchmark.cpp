@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <malloc.h>
 #include <random>
 #include <thread>
 
@@ -53,13 +54,17 @@ struct GrainyCamera final : TLCaptureDevice {
     }
 };
 
-double residentMebibytes() {
-    const std::string status = readFile("/proc/self/status");
-    const std::string_view field = "RssAnon:";
-    return std::stod(status.substr(status.find(field) + field.size())) / 1024;
+/// The least that is allocated during the next seconds, which leaves out pictures that happen to be waiting.
+double leastMebibytesInUse(int seconds) {
+    double least = PNInfinity;
+    for (const double end = PNClock::now() + seconds; PNClock::now() < end; runFor(0.1)) {
+        const struct mallinfo2 heap = mallinfo2();
+        least = std::fmin(least, static_cast<double>(heap.uordblks + heap.hblkhd) / (1 << 20));
+    }
+    return least;
 }
 
-/// A minute of 720p with sound. Memory after ten seconds is set against that at the end.
+/// A minute of 720p with sound. Memory in its first seconds is set against that in its last.
 void recordAMinute(benchmark::State& state) {
     for ([[maybe_unused]] auto iteration : state) {
         PrivateSoundServer server;
@@ -70,14 +75,15 @@ void recordAMinute(benchmark::State& state) {
         const auto controller = PNMake<TLCaptureController>();
         controller->setDelegate(take);
         const auto output = controller->fileOutput();
+        runFor(2);
 
         controller->startRecording();
-        runFor(10);
-        const double early = residentMebibytes();
         const std::clock_t processorTime = std::clock();
-        runFor(50);
-        state.counters["growth_MiB"] = residentMebibytes() - early;
-        state.counters["cores"] = static_cast<double>(std::clock() - processorTime) / CLOCKS_PER_SEC / 50;
+        runFor(5);
+        const double early = leastMebibytesInUse(5);
+        runFor(45);
+        state.counters["growth_MiB"] = leastMebibytesInUse(5) - early;
+        state.counters["cores"] = static_cast<double>(std::clock() - processorTime) / CLOCKS_PER_SEC / 60;
         controller->stopRecording();
         if (!waitUntil([&] { return take->hasFinished; }) || take->error)
             return state.SkipWithError("The recording failed.");

@@ -42,7 +42,8 @@ int VideoEncoder::open(const Settings& settings) {
     _codec->time_base = microsecondTimeBase;
     _codec->framerate = av_d2q(frameRate, 120'000);
     _codec->gop_size = static_cast<int>(std::lround(2 * frameRate));
-    _codec->thread_count = 0;
+    // Live threads share each picture and wait for the slowest, so on a busy machine few are faster than many.
+    _codec->thread_count = settings.isLive ? 1 + _output.width * _output.height / 1'000'000 : 0;
 
     FFmpegOptions options;
     if (settings.bitRate > 0)
