@@ -32,8 +32,10 @@ PNViewService::Factory scripted(const ScriptedMenuService::Script& script) {
 
 class DeviceMenu : public testing::Test {
 protected:
-    bool showMenu() { return controller->showMenuForRect({{300, 300}, {18, 16}}, PNAppearanceNameVibrantDark, false); }
+    bool showMenu() { return controller->showMenuForRect(buttonRect, PNAppearanceNameVibrantDark, false); }
 
+    /// Too low on the screen for a menu to fit below it.
+    const DWRect buttonRect{{300, 20}, {18, 16}};
     std::shared_ptr<TLOutputContext> context = TLOutputContext::outputContext();
     std::shared_ptr<TLOutputDeviceMenuController> controller;
 };
@@ -109,6 +111,7 @@ TEST_F(DeviceMenu, PicksAnOutputAndReturnsToTheOneItWouldFollow) {
     const auto choose = [&](const std::string& title, PNEventModifierFlags modifiers = {}) {
         window.script({[&] { window.pressKey(U'm', modifiers); },
                        [&] {
+                           EXPECT_GT(PNMenu::openMenu()->window()->frame().minY(), buttonRect.maxY());
                            hasDetails = PNMenu::openMenu()->itemWithTitle("Bluetooth, headset") != nullptr;
                            window.click(*menuRow(*PNMenu::openMenu(), title));
                        }});

@@ -27,6 +27,7 @@ TEST_F(PlaybackControls, EveryStylePlaysAndPausesAndShowsWhichItIs) {
     for (const Style style : {Style::Inline, Style::Floating, Style::Minimal}) {
         setStyle(style);
         window.click(control("play/pause"));
+        settle();
         EXPECT_EQ(player->rate(), 1);
 
         // A set that comes to a player which is playing already.
@@ -34,6 +35,7 @@ TEST_F(PlaybackControls, EveryStylePlaysAndPausesAndShowsWhichItIs) {
         setStyle(style);
         EXPECT_TRUE(control("play/pause").isOn());
         window.click(control("play/pause"));
+        settle();
         EXPECT_EQ(player->rate(), 0);
         EXPECT_FALSE(control("play/pause").isOn());
     }
