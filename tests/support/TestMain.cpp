@@ -8,6 +8,8 @@ extern "C" const char* __tsan_default_suppressions() {
            "called_from_lib:libQt6DBus.so\n"
            "called_from_lib:libglib-2.0.so\n"
            "called_from_lib:libdbus-1.so\n"
+           // FFmpeg counts the references to a buffer with atomics of its own.
+           "race:av_buffer_unref\n"
            // libpulse makes its static mutexes on first use, and publishes them with an atomic swap.
            "race:pa_xmalloc\n";
 }
