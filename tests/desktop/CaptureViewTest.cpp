@@ -1,7 +1,6 @@
 #include "platform/graphics/DWImage.h"
 #include "platform/media/capture/TLCaptureFileOutput.h"
 #include "platform/media/capture/TLTestPatternCamera.h"
-#include "platform/runtime/PNQueue.h"
 #include "platform/toolkit/controls/PNTextField.h"
 #include "platform/toolkit/strip/PNKeyrailWindow.h"
 #include "support/media/CaptureDevices.h"
@@ -77,12 +76,14 @@ protected:
 
     /// Records, pauses, resumes and stops with the button in `root`, and checks the file.
     void recordTwoStretches(PNView& root, const std::vector<std::string>& pauseKeys) {
-        double length = 0;
-        const auto stopwatch = controller().observe("status", [&, wasRunning = false]() mutable {
-            const bool isRunning = controller().status() == TLCaptureStatus::Recording;
-            if (std::exchange(wasRunning, isRunning) != isRunning)
-                length += isRunning ? -PNClock::now() : PNClock::now();
-        });
+        std::vector<double> clicks;
+        const auto stopwatch =
+            PNApplication::shared().monitorEvents(PNEventMask::LeftMouseUp, [&](const PNEvent& event) {
+                // In the strip each click comes again as a finger's, and it is that one which acts.
+                if (event.isFromTouch == (root.window() != window.get()))
+                    clicks.push_back(PNClock::now());
+                return false;
+            });
         const auto holdKeys = [&](const char* command) {
             for (const std::string& key : pauseKeys)
                 desktop.xdotool({command, key});
@@ -92,6 +93,7 @@ protected:
         control(root, "stop recording");
         EXPECT_TRUE(labelChanges(root, "recorded time") && labelChanges(root, "recorded size"));
         EXPECT_EQ(shownView(root, "Headset"), nullptr);
+        EXPECT_TRUE(waitUntil([&] { return controller().recordedTime() > 1; }));
         holdKeys("keydown");
         desktop.click(control(root, "pause recording"));
         holdKeys("keyup");
@@ -102,11 +104,11 @@ protected:
         desktop.click(control(root, "stop recording"));
         control(root, "start recording");
 
-        // The status changes when the file is complete, which is a moment after its end.
         const ProbedMovie movie(take->path);
-        EXPECT_THAT(movie.duration(), AllOf(Lt(length + 0.2), Gt(length - 0.8), Gt(1)));
-        EXPECT_NEAR(movie.duration(), view->fileOutput()->recordedDuration().seconds(), 0.2);
+        ASSERT_THAT(clicks, SizeIs(4));
+        EXPECT_NEAR(movie.duration(), (clicks[1] - clicks[0]) + (clicks[3] - clicks[2]), 0.2);
         const std::vector<float> sound = movie.sound();
+        ASSERT_GE(sound.size(), 36000);
         EXPECT_NEAR(toneFrequency(std::span(sound).subspan(12000, 24000), 48000), 440, 40);
         expectPlayable(take->path);
     }

@@ -52,7 +52,7 @@ void PNApplication::stop() {
 
 void PNApplication::postEvent(PNEvent event, bool atStart) {
     // A control that follows a finger waits for mouse events in the queue, so they have to be made on the way in.
-    if (event.type == PNEventType::DirectTouch && !Touchscreen::shared().filter(event))
+    if (event.type == PNEventType::DirectTouch && !Touchscreen::shared().filter(event, atStart))
         return;
     _queue.insert(atStart ? _queue.begin() : _queue.end(), std::move(event));
     scheduleDelivery();

@@ -15,7 +15,7 @@ PNView* Touchscreen::viewTakingTouchAt(const PNWindow& window, DWPoint point) {
     return view;
 }
 
-bool Touchscreen::filter(PNEvent& event) {
+bool Touchscreen::filter(PNEvent& event, bool atStart) {
     const auto window = event.window.lock();
     if (!window)
         return false;
@@ -29,10 +29,10 @@ bool Touchscreen::filter(PNEvent& event) {
 
         if (finger.isForView)
             event.touches.push_back(touch);
-        actAsMouse(event, touch);
+        actAsMouse(event, touch, atStart);
 
         const auto cancelClick = [this, event, touch] {
-            actAsMouse(event, {touch.identity, PNTouchPhase::Cancelled, touch.locationInWindow});
+            actAsMouse(event, {touch.identity, PNTouchPhase::Cancelled, touch.locationInWindow}, false);
         };
         for (const auto& weakRecognizer : finger.recognizers)
             if (const auto recognizer = weakRecognizer.lock())
@@ -54,7 +54,7 @@ void Touchscreen::land(const PNTouch& touch, const PNWindow& window) {
     }
 }
 
-void Touchscreen::actAsMouse(PNEvent event, const PNTouch& touch) {
+void Touchscreen::actAsMouse(PNEvent event, const PNTouch& touch, bool atStart) {
     if (touch.identity != _mouseFinger || touch.phase == PNTouchPhase::Stationary)
         return;
     event.touches.clear();
@@ -73,5 +73,5 @@ void Touchscreen::actAsMouse(PNEvent event, const PNTouch& touch) {
             event.locationInWindow.y = -10000;
         _mouseFinger.reset();
     }
-    PNApplication::shared().postEvent(std::move(event));
+    PNApplication::shared().postEvent(std::move(event), atStart);
 }

@@ -15,7 +15,8 @@ public:
     static PNView* viewTakingTouchAt(const PNWindow& window, DWPoint point);
 
     /// Posts the mouse's events, takes its finger out of `event`, and answers whether any is left.
-    bool filter(PNEvent& event);
+    /// The mouse events go to the same end of the queue as the touch.
+    bool filter(PNEvent& event, bool atStart);
 
 private:
     struct Finger {
@@ -24,7 +25,7 @@ private:
     };
 
     void land(const PNTouch& touch, const PNWindow& window);
-    void actAsMouse(PNEvent event, const PNTouch& touch);
+    void actAsMouse(PNEvent event, const PNTouch& touch, bool atStart);
 
     std::map<std::int64_t, Finger> _fingers;
     std::optional<std::int64_t> _mouseFinger;

@@ -1,5 +1,6 @@
 #include "telbrin/controls/capture/TLCaptureControlsRecordingViewController.h"
 
+#include "platform/toolkit/PNApplication.h"
 #include "platform/toolkit/controls/PNButton.h"
 #include "telbrin/capture/TLCaptureController.h"
 #include "telbrin/strip/keyrail/TLKeyrailRecordingControlsProvider.h"
@@ -21,6 +22,8 @@ void TLCaptureControlsRecordingViewController::declareKeys(PNKeys<Self>& keys) {
 void TLCaptureControlsRecordingViewController::didConstruct() {
     Base::didConstruct();
     _observations += observe("nextOperation", [this] { syncRecordButtonWithCaptureStatus(); });
+    // After Alt+Tab, it is another window that hears of the key's release.
+    _observations += observe(PNApplication::shared(), "keyWindow", [this] { setOptionKeyPressed(false); });
 }
 
 void TLCaptureControlsRecordingViewController::flagsChanged(const PNEvent& event) {

@@ -221,6 +221,10 @@ TEST_P(RecordingBar, PicksItsLayoutByTheNumberOfSources) {
     recorder->setMicrophones({"Inside", "Desk"});
     tap("Desk");
     EXPECT_EQ(recorder->selected, "Desk");
+    // A narrow strip cuts the titles short rather than push a segment out.
+    strip->setContentSize({480, 100});
+    strip.update();
+    EXPECT_LE(button("Desk")->convertRectToView(button("Desk")->bounds(), nullptr).maxX(), 480);
     provider->setControlsType(MicrophoneList);
     EXPECT_TRUE(showsSegments());
 

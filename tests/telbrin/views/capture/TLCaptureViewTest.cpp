@@ -13,7 +13,7 @@
 #include "support/runtime/TestEnvironment.h"
 #include "support/toolkit/FindViews.h"
 #include "support/toolkit/MenuRows.h"
-#include "support/toolkit/TestWindow.h"
+#include "support/toolkit/TestStrip.h"
 #include "support/utilities/LogRecorder.h"
 #include "telbrin/controls/capture/TLAudioLevelIndicatorView.h"
 #include "telbrin/controls/capture/TLCaptureControlsRecordingViewController.h"
@@ -184,6 +184,34 @@ TEST_F(CaptureView, RecordButtonFollowsTheStatusAndTheOptionKey) {
         view->setFinishingRecording(false);
         EXPECT_THAT(shownViews<PNProgressIndicator>(*view), IsEmpty());
     }
+}
+
+TEST_F(CaptureView, ForgetsTheOptionKeyWhenAnotherWindowTakesTheKeyboard) {
+    show();
+    window.pressKey(U' ');
+    window.setModifiers(PNEventModifierFlags::Option);
+    EXPECT_THAT(shownButtons(), Contains("pause recording"));
+    const TestWindow other;
+    control("stop recording").performClick();
+    awaitIdle();
+}
+
+TEST_F(CaptureView, AClickInTheStripComesBeforeTheReleaseOfTheKeyThatFollowedIt) {
+    TestStrip strip(view);
+    strip->makeFirstResponder(view.get());
+    finishAnimations();
+    strip.click(strip.find("start recording"));
+    strip.setModifiers(PNEventModifierFlags::Option);
+    // All three wait in the queue together, as they do on a busy machine.
+    const DWPoint place = strip.strip().convertPointFromScreen(Spot(strip.find("pause recording")).location);
+    PNApplication& application = PNApplication::shared();
+    for (const PNEventType type : {PNEventType::LeftMouseDown, PNEventType::LeftMouseUp})
+        application.postEvent({.type = type, .window = PNWeak(&strip.strip()), .locationInWindow = place});
+    application.postEvent({.type = PNEventType::FlagsChanged, .window = strip.window()});
+    strip.update();
+    ASSERT_NE(strip.find("resume recording"), nullptr);
+    controller().stopRecording();
+    awaitIdle();
 }
 
 TEST_F(CaptureView, RecordsOnlyThroughADelegateWhichMayThrow) {
