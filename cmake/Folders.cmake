@@ -52,3 +52,16 @@ function(telbrin_check_includes)
         COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR}/src -DRULES=${rules}
                 -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake)
 endfunction()
+
+# telbrin_export_only(<target> <prefix>...): hides every symbol of a shared library whose name begins otherwise.
+function(telbrin_export_only target)
+    set(patterns "")
+    foreach(prefix IN LISTS ARGN)
+        # The last two stand for "vtable for", "typeinfo for", "thunk to" and the like.
+        string(APPEND patterns "${prefix}*; *?for?${prefix}*; *?to?${prefix}*;\n")
+    endforeach()
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports)
+    file(CONFIGURE OUTPUT ${script} CONTENT "{ global: extern \"C++\" {\n${patterns}}; local: *; };\n")
+    target_link_options(${target} PRIVATE LINKER:--version-script=${script})
+    set_target_properties(${target} PROPERTIES LINK_DEPENDS ${script})
+endfunction()

@@ -2,23 +2,6 @@
 
 #include <gmock/gmock.h>
 
-/// Qt and the libraries under it lock in ways that ThreadSanitizer cannot see, since they are not built with it.
-extern "C" const char* __tsan_default_suppressions() {
-    return "called_from_lib:libQt6Core.so\n"
-           "called_from_lib:libQt6DBus.so\n"
-           "called_from_lib:libglib-2.0.so\n"
-           "called_from_lib:libdbus-1.so\n"
-           // FFmpeg counts the references to a buffer with atomics of its own.
-           "race:av_buffer_unref\n"
-           // libpulse makes its static mutexes on first use, and publishes them with an atomic swap.
-           "race:pa_xmalloc\n";
-}
-
-/// Fontconfig keeps its configuration behind offsets, which LeakSanitizer does not see as pointers.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 int main(int argumentCount, char** arguments) {
     testing::InitGoogleMock(&argumentCount, arguments);
     const TestEnvironment environment;
