@@ -1,25 +1,11 @@
 #include "support/runtime/TestClock.h"
 
 #include "platform/runtime/PNRunLoop.h"
-#include "platform/runtime/private/MainLoop.h"
-#include "platform/runtime/private/WorkerPool.h"
+#include "support/runtime/MainThreadWork.h"
 
 #include <stdexcept>
 
 using pn_detail::MainLoop;
-
-namespace {
-
-/// Waits until the run loop has work, or no other queue has any left, and answers which. A worker posts its result
-/// before it becomes idle, hence the order of the questions.
-bool waitForMainThreadWork() {
-    while (!MainLoop::shared().hasWork())
-        if (pn_detail::WorkerPool::shared().waitUntilIdle(0.001))
-            return MainLoop::shared().hasWork();
-    return true;
-}
-
-} // namespace
 
 TestClock::TestClock() {
     PNClock::replace(this);

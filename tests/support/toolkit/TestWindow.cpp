@@ -4,8 +4,8 @@
 #include "platform/runtime/PNClock.h"
 #include "platform/runtime/PNRunLoop.h"
 #include "platform/runtime/PNScope.h"
-#include "platform/runtime/private/MainLoop.h"
 #include "platform/toolkit/PNCursor.h"
+#include "support/runtime/MainThreadWork.h"
 #include "support/runtime/TestEnvironment.h"
 
 namespace {
@@ -16,6 +16,11 @@ constexpr DWPoint windowOrigin{200, 300};
 constexpr int stepOrder = 1'000'000;
 /// What one event sets off is over within a few passes. Something that plays never is, so the wait has a limit.
 constexpr int maximumSettlingPasses = 20;
+
+/// While time stands still, what an event has handed to another queue is waited for too. Real media never rests.
+bool hasWorkPending() {
+    return PNClock::replacement() ? waitForMainThreadWork() : pn_detail::MainLoop::shared().hasWork();
+}
 
 void collectFamily(const std::shared_ptr<PNWindow>& window, std::vector<std::shared_ptr<PNWindow>>& family) {
     if (!window->isVisible())
@@ -63,7 +68,7 @@ void TestWindow::script(const std::vector<Step>& steps) {
     const auto stepper = loop.observeBeforeWaiting(stepOrder, [&] {
         if (_steps.empty())
             return;
-        if (!pn_detail::MainLoop::shared().hasWork() || ++busyPasses > maximumSettlingPasses) {
+        if (!hasWorkPending() || ++busyPasses > maximumSettlingPasses) {
             busyPasses = 0;
             runNextStep();
         }

@@ -2,12 +2,14 @@
 #include "support/media/MediaFixtures.h"
 #include "support/runtime/PrivateServers.h"
 #include "support/runtime/TestClock.h"
+#include "support/runtime/TestEnvironment.h"
 #include "support/toolkit/TestWindow.h"
 #include "telbrin/playback/TLPlayerController.h"
 #include "telbrin/views/player/TLPlayerView.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -48,7 +50,12 @@ struct Resources {
         const auto count = [](const char* directory) {
             return std::distance(std::filesystem::directory_iterator(directory), {});
         };
-        return {PNObject::liveCount(), count("/proc/self/task"), count("/proc/self/fd")};
+        // Qt paints with a pool that grows as it likes up to the number of cores, and keeps an idle thread, with its
+        // one descriptor, for half a minute.
+        const auto pooled =
+            std::ranges::count_if(std::filesystem::directory_iterator("/proc/self/task"),
+                                  [](auto& task) { return readFile(task.path() / "comm") == "Thread (pooled)\n"; });
+        return {PNObject::liveCount(), count("/proc/self/task") - pooled, count("/proc/self/fd") - pooled};
     }
 
     bool isWithin(const Resources& other) const {
