@@ -77,6 +77,7 @@ void TLPlayerController::currentItemDidChange() {
     const TLLogActivity activity("PlayerItemDidChange");
     updateTiming();
     assign("rateBeforeScrubBegan", _seeking.rateBeforeScrub, PNNaN);
+    _seeking.sampleStep.reset();
     resetAssetValues();
     setAudioMediaSelectionOptions({});
     setLegibleMediaSelectionOptions({});

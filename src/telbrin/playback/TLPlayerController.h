@@ -420,6 +420,14 @@ private:
     void beginAutomaticScrub();
     void advanceEmulation(const KNTime& time, const KNTime& target);
     bool canItemStep(std::int64_t count) const;
+    void stepBySamples(const std::shared_ptr<TLAssetTrack>& track, std::int64_t count);
+    void stepByFrameDuration(std::int64_t count);
+    struct SampleStep {
+        bool operator==(const SampleStep&) const = default;
+
+        KNTime from;
+        std::int64_t count = 0;
+    };
     struct Seeking {
         std::shared_ptr<TLSeekPipeline> pipeline;
         bool isSeeking = false;
@@ -428,6 +436,8 @@ private:
         /// Set while a scrub lasts that was begun by a seek, and ends by itself.
         PNObservation automaticScrubEnd;
         double rateBeforeScrub = PNNaN;
+        /// The step whose target is being looked up. Further steps add to it, and a seek drops it.
+        std::optional<SampleStep> sampleStep;
     } _seeking;
 
     static void declareScanningKeys(PNKeys<Self>& keys);

@@ -90,6 +90,7 @@ void TLPlayerController::throttledSeekToTime(const KNTime& time, const KNTime& t
     else if (time > end || time.isPositiveInfinity())
         seek = {end, toleranceBefore, KNTime::zero()};
 
+    _seeking.sampleStep.reset();
     PNQueue::main().async(ifAlive([this, target = seek.time.seconds()] {
         assignIfChanged("seeking", _seeking.isSeeking, true);
         assignIfChanged("seekToTime", _seeking.target, target);
@@ -204,20 +205,42 @@ bool TLPlayerController::canItemStep(std::int64_t count) const {
 
 void TLPlayerController::seekOrStepByFrameCount(std::int64_t count) {
     setPlaying(false);
-    if (canItemStep(count)) {
+    if (!_seeking.sampleStep && canItemStep(count)) {
         currentItem()->stepByCount(count);
-        return TLAuditedLogProem(this, "stepByCount: %ld", count);
+        TLAuditedLogProem(this, "stepByCount: %ld", count);
+    } else if (const auto track = enabledVideoTrack(); track && track->canProvideSampleCursors()) {
+        stepBySamples(track, count);
+    } else {
+        stepByFrameDuration(count);
     }
+}
 
+// A cursor reads the file, so it is used in the background.
+void TLPlayerController::stepBySamples(const std::shared_ptr<TLAssetTrack>& track, std::int64_t count) {
+    const KNTime seekTarget = _seeking.pipeline->target();
+    SampleStep step = _seeking.sampleStep.value_or(SampleStep{seekTarget.isNumeric() ? seekTarget : itemTime()});
+    step.count += count;
+    _seeking.sampleStep = step;
+
+    const auto arrive = ifAlive([this, step](const KNTime& target) {
+        if (_seeking.sampleStep != step)
+            return;
+        _seeking.sampleStep.reset();
+        if (!target.isNumeric())
+            return stepByFrameDuration(step.count);
+        TLAuditedLogProem(this, "sampleBasedSeekTarget: %f", target.seconds());
+        seekToKNTime(target, KNTime::zero(), KNTime::zero());
+    });
+    PNQueue::global().async([track, step, arrive] {
+        auto cursor = track->makeSampleCursorWithPresentationTimeStamp(step.from);
+        if (cursor)
+            cursor->stepInPresentationOrderByCount(step.count);
+        PNQueue::main().async(std::bind_front(arrive, cursor ? cursor->presentationTimeStamp() : KNTime::invalid()));
+    });
+}
+
+void TLPlayerController::stepByFrameDuration(std::int64_t count) {
     const auto track = enabledVideoTrack();
-    if (auto cursor = track ? track->makeSampleCursorWithPresentationTimeStamp(itemTime()) : std::nullopt) {
-        cursor->stepInPresentationOrderByCount(count);
-        if (const KNTime target = cursor->presentationTimeStamp(); target.isNumeric()) {
-            TLAuditedLogProem(this, "sampleBasedSeekTarget: %f", target.seconds());
-            return seekToKNTime(target, KNTime::zero(), KNTime::zero());
-        }
-    }
-
     const bool hasFrameRate = track && track->nominalFrameRate() > 0;
     const double interval =
         static_cast<double>(count) * (hasFrameRate ? 1 / track->nominalFrameRate() : fallbackFrameDuration);

@@ -48,6 +48,13 @@ void TLPlayerController::startTransport() {
         _observations += _player->addPeriodicTimeObserver(atMinMaxTimeInterval, PNQueue::main(),
                                                           ifAlive([this](const KNTime&) { updateAtMinMaxTime(); }));
     }
+    // No time passes when an end moves away from a paused playhead.
+    for (const char* endTime : {"forwardPlaybackEndTime", "reversePlaybackEndTime"}) {
+        _observations += observe(endTime, [this] {
+            if (hasContent())
+                updateAtMinMaxTime();
+        });
+    }
     _observations += observe("player.timeControlStatus", PNObserve::Initial, [this] { timeControlStatusDidChange(); });
     _observations += observe("player.currentItem.loadedTimeRanges", [this] { retryPlayImmediatelyIfNeeded(); });
     _observations += observe("player.currentItem.playbackBufferEmpty", [this] { playbackBufferEmptyDidChange(); });

@@ -34,9 +34,8 @@ bool sendAll(int connection, std::string_view bytes) {
 }
 
 std::string header(const std::string& status, std::size_t length, const std::string& more = {}) {
-    return "HTTP/1.1 " + status +
-           "\r\nConnection: close\r\nAccept-Ranges: bytes\r\nContent-Length: " + std::to_string(length) + "\r\n" +
-           more + "\r\n";
+    return "HTTP/1.1 " + status + "\r\nConnection: close\r\nContent-Length: " + std::to_string(length) + "\r\n" + more +
+           "\r\n";
 }
 
 } // namespace
@@ -82,6 +81,12 @@ PNURL TestHTTPServer::serve(Fixture fixture) {
 PNURL TestHTTPServer::serve(const std::string& path, std::string contents) {
     std::lock_guard lock(_mutex);
     _resources[path] = std::make_shared<std::string>(std::move(contents));
+    return url(path);
+}
+
+PNURL TestHTTPServer::redirect(const std::string& path, const PNURL& target) {
+    std::lock_guard lock(_mutex);
+    _redirections[path] = target.absoluteString();
     return url(path);
 }
 
@@ -156,17 +161,24 @@ void TestHTTPServer::answer(int connection) {
         return;
     const std::string path = request.substr(4, request.find_first_of(" ?", 4) - 4);
     std::shared_ptr<const std::string> body;
+    std::string location;
     {
         std::lock_guard lock(_mutex);
         _requests.push_back(path);
         if (_resources.contains(path))
             body = _resources[path];
+        if (_redirections.contains(path))
+            location = _redirections[path];
     }
     if (waitUntilSendable(0) == 0)
         return;
+    if (!location.empty()) {
+        sendAll(connection, header("302 Found", 0, "Location: " + location + "\r\n"));
+        return;
+    }
 
     constexpr std::string_view rangeField = "Range: bytes=";
-    const std::size_t range = request.find(rangeField);
+    const std::size_t range = _ignoresRanges ? std::string::npos : request.find(rangeField);
     std::size_t offset = range == std::string::npos ? 0 : std::stoul(request.substr(range + rangeField.size()));
     if (!body || (offset > 0 && offset >= body->size())) {
         sendAll(connection, header(body ? "416 Range Not Satisfiable" : "404 Not Found", 0));
@@ -176,7 +188,7 @@ void TestHTTPServer::answer(int connection) {
     const std::size_t size = body->size();
     const std::string part = std::to_string(offset) + "-" + std::to_string(size - 1) + "/" + std::to_string(size);
     sendAll(connection, offset == 0
-                            ? header("200 OK", size)
+                            ? header("200 OK", size, _ignoresRanges ? "" : "Accept-Ranges: bytes\r\n")
                             : header("206 Partial Content", size - offset, "Content-Range: bytes " + part + "\r\n"));
     while (offset < size) {
         const std::size_t count = std::min<std::size_t>(waitUntilSendable(offset), 16 << 10);

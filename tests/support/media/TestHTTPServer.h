@@ -3,6 +3,7 @@
 #include "platform/runtime/PNURL.h"
 #include "support/media/MediaFixtures.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <limits>
 #include <map>
@@ -24,6 +25,11 @@ public:
     PNURL serve(Fixture fixture);
     /// Serves, or replaces, "/name".
     PNURL serve(const std::string& path, std::string contents);
+
+    /// Has "/name" send its clients on to `target`.
+    PNURL redirect(const std::string& path, const PNURL& target);
+    /// From now on the server ignores Range requests, as the simplest ones do.
+    void ignoreRanges() { _ignoresRanges = true; }
 
     /// Serves `Fixture::HLS`, `HLSFragmented` or `HLSLong` as a live stream whose playlist holds the first
     /// `windowLength` segments.
@@ -48,11 +54,13 @@ private:
     int _socket = -1;
     int _port = 0;
     std::thread _acceptor;
+    std::atomic<bool> _ignoresRanges = false;
 
     /// Guards everything below.
     mutable std::mutex _mutex;
     std::condition_variable _changed;
     std::map<std::string, std::shared_ptr<const std::string>> _resources;
+    std::map<std::string, std::string> _redirections;
     std::vector<std::string> _requests;
     std::set<int> _openConnections;
     std::vector<std::thread> _answerers;

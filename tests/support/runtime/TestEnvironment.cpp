@@ -36,6 +36,7 @@ TestEnvironment::TestEnvironment() {
     setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + nowhere).c_str(), 1);
     // Nobody listens here until a PrivateSoundServer does.
     setenv("PULSE_SERVER", ("unix:" + scratchDirectory() + "/sound").c_str(), 1);
+    setenv("SSL_CERT_FILE", (scratchDirectory() + "/trusted.pem").c_str(), 1);
     setenv("LANG", "C.UTF-8", 1);
     PNLog::setSink([](const PNLogEntry&) {});
 }

@@ -103,6 +103,19 @@ TEST_F(Seeking, StepsAreTheItemsOwnUnlessAnEndTimeLiesInTheWay) {
     }
     EXPECT_THAT(item().takeSteps(), IsEmpty());
     EXPECT_FALSE(controller->canSeekFrameForward());
+    controller->setMaxTime(20);
+    settle();
+    EXPECT_TRUE(controller->canSeekFrameForward()) << "the end has moved away";
+
+    startAt(10);
+    for (const int count : {1, 1, 1, -1})
+        controller->seekOrStepByFrameCount(count);
+    settle();
+    EXPECT_NEAR(controller->currentTime(), 302.0 / 30, 1e-6) << "steps add up while their target is looked up";
+    controller->seekFrameForward();
+    controller->seekToTime(5);
+    settle();
+    EXPECT_EQ(controller->currentTime(), 5) << "a seek overtakes a step";
 
     load(MediaScript::audioOnly());
     controller->seekOrStepByFrameCount(2);

@@ -1,5 +1,7 @@
 #include "platform/media/private/ByteSource.h"
 
+#include "platform/runtime/PNProcessInfo.h"
+
 #include <utility>
 
 extern "C" {
@@ -11,12 +13,20 @@ namespace {
 constexpr Microseconds networkTimeout = 60 * oneSecond;
 constexpr std::size_t largestSmallResource = 16 << 20;
 
-} // namespace
-
+/// The list of FFmpeg's protocols within a reach.
 const char* protocolsWithin(Reach reach) {
     return reach == Reach::RemoteOnly ? "http,https,httpproxy,tcp,tls,crypto"
                                       : "http,https,httpproxy,tcp,tls,crypto,file";
 }
+
+/// Servers prove who they are, to the system's certificate authorities or to those in the file SSL_CERT_FILE.
+void requireVerifiedServers(FFmpegOptions& options) {
+    options.set("tls_verify", "1");
+    if (const auto file = PNProcessInfo::environmentValue("SSL_CERT_FILE"); file && !file->empty())
+        options.set("ca_file", *file);
+}
+
+} // namespace
 
 AVIOInterruptCB interruptCallback(Interrupter& interrupter) {
     return {[](void* opaque) -> int { return static_cast<Interrupter*>(opaque)->isInterrupted(); }, &interrupter};
@@ -41,7 +51,7 @@ int ByteSource::open(const PNURL& url, Reach reach, Interrupter& interrupter,
         address = url.scheme() + url.absoluteString().substr(url.scheme().size());
         // A redirection must not lead to a file either.
         reach = Reach::RemoteOnly;
-        options.set("tls_verify", "1");
+        requireVerifiedServers(options);
         options.set("rw_timeout", std::to_string(networkTimeout));
         // Servers drop a connection that rests during a pause.
         options.set("reconnect", "1");
@@ -56,7 +66,9 @@ int ByteSource::open(const PNURL& url, Reach reach, Interrupter& interrupter,
         options.set("iv", encryption->initializationVector);
     }
     const AVIOInterruptCB callback = interruptCallback(interrupter);
-    return avio_open2(&_context, address.c_str(), AVIO_FLAG_READ, &callback, options.get());
+    const int result = avio_open2(&_context, address.c_str(), AVIO_FLAG_READ, &callback, options.get());
+    // An unknown host and a rejected certificate both come back as a plain I/O error, as if from a disk.
+    return result == AVERROR(EIO) && !url.isFileURL() ? AVERROR(ECONNABORTED) : result;
 }
 
 PNURL ByteSource::location() const {

@@ -9,8 +9,6 @@
 /// Whether local files may be opened. Whatever a remote resource refers to is `RemoteOnly`.
 enum class Reach { RemoteOnly, LocalAndRemote };
 
-/// The list of FFmpeg's protocols within a reach.
-const char* protocolsWithin(Reach reach);
 AVIOInterruptCB interruptCallback(Interrupter& interrupter);
 
 /// The bytes of a file or an HTTP(S) resource. Results are FFmpeg's. The interrupter must outlive it.

@@ -14,6 +14,9 @@ namespace {
 /// Sound that starts no more than this before the first picture is an encoder's run-up.
 constexpr Microseconds longestRunUp = oneSecond / 4;
 constexpr int longestRunOfDamage = 1000;
+/// FFmpeg's readers of these fetch further resources by themselves, from any server and without checking its
+/// certificate. So they serve for local files only.
+constexpr const char* referringFormats = "concat,dash,hls,imf";
 
 bool isVideo(const AVStream& stream) {
     return stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC);
@@ -49,6 +52,15 @@ std::string tagValue(const AVDictionary* tags, const char* key) {
 
 int Container::open(AVIOContext& bytes, const PNURL& url, Interrupter& interrupter, FFmpegOptions& options) {
     close();
+    const std::string name = url.isFileURL() ? url.path() : url.absoluteString();
+    const AVInputFormat* format = nullptr;
+    if (!url.isFileURL()) {
+        if (const int result = av_probe_input_buffer2(&bytes, &format, name.c_str(), nullptr, 0, 0); result < 0)
+            return result;
+        if (av_match_name(format->name, referringFormats))
+            return AVERROR_DEMUXER_NOT_FOUND;
+    }
+
     _context = avformat_alloc_context();
     if (!_context)
         return AVERROR(ENOMEM);
@@ -56,9 +68,8 @@ int Container::open(AVIOContext& bytes, const PNURL& url, Interrupter& interrupt
     // MPEG program streams leave out the time of many pictures, key frames among them.
     _context->flags |= AVFMT_FLAG_GENPTS;
     _context->interrupt_callback = interruptCallback(interrupter);
-    options.set("protocol_whitelist", protocolsWithin(url.isFileURL() ? Reach::LocalAndRemote : Reach::RemoteOnly));
-    const std::string name = url.isFileURL() ? url.path() : url.absoluteString();
-    if (const int result = avformat_open_input(&_context, name.c_str(), nullptr, options.get()); result < 0)
+    options.set("protocol_whitelist", url.isFileURL() ? "file,crypto" : "none");
+    if (const int result = avformat_open_input(&_context, name.c_str(), format, options.get()); result < 0)
         return result;
     // Probing decodes a picture, which would be a good part of the time to the first frame.
     return headerTellsAll() ? 0 : std::min(0, avformat_find_stream_info(_context, nullptr));

@@ -12,7 +12,7 @@ public:
     Container& operator=(const Container&) = delete;
     ~Container() { close(); }
 
-    /// `url` is a hint at the format, and decides the reach of what the container refers to.
+    /// `url` is a hint at the format, and only a local file may refer to others.
     int open(AVIOContext& bytes, const PNURL& url, Interrupter& interrupter, FFmpegOptions& options);
     void close() { avformat_close_input(&_context); }
     bool isOpen() const { return _context; }

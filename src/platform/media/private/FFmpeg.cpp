@@ -30,6 +30,7 @@ TLMediaErrorCode codeForResult(int result) {
     case AVERROR_STREAM_NOT_FOUND: return TLMediaErrorCode::FormatNotRecognized;
     case AVERROR_DECODER_NOT_FOUND: return TLMediaErrorCode::DecodeFailed;
     case AVERROR_ENCODER_NOT_FOUND: return TLMediaErrorCode::EncodeFailed;
+    case AVERROR(ECONNABORTED):
     case AVERROR(ECONNREFUSED):
     case AVERROR(ECONNRESET):
     case AVERROR(EHOSTUNREACH):

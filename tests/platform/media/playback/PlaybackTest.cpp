@@ -99,6 +99,17 @@ TEST(Playback, ATolerantSeekTakesTheKeyFrameOnlyWithinItsTolerance) {
     EXPECT_NEAR(watched.time(), 12, 0.001);
     EXPECT_TRUE(watched.seek(5.4, 0.2));
     EXPECT_EQ(watched.frame(), 162);
+
+    // Going back, as a scan does, it may stop short at a key frame.
+    ASSERT_TRUE(watched.seek(19));
+    for (const auto& [time, tolerance, frame] : {std::tuple(14.5, 2.0, 480), {9.8, 0.5, 300}, {3.2, 0.5, 96}}) {
+        std::atomic<bool> isDone = false;
+        watched.player->seekToTime(KNTime::fromSeconds(time), KNTime::zero(), KNTime::fromSeconds(tolerance),
+                                   [&](bool) { isDone = true; });
+        ASSERT_TRUE(waitUntil([&] { return isDone.load(); }));
+        EXPECT_TRUE(waitUntil([&] { return watched.frame() == frame; })) << watched.frame();
+        EXPECT_NEAR(watched.time(), frame / 30.0, 0.001);
+    }
 }
 
 TEST(Playback, ACompositionPlaysAndStepsAcrossItsCuts) {

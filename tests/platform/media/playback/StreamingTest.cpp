@@ -1,3 +1,5 @@
+#include "platform/media/assets/TLMediaError.h"
+#include "support/media/TLSFront.h"
 #include "support/media/TestHTTPServer.h"
 #include "support/media/WatchedPlayer.h"
 #include "support/runtime/TestClock.h"
@@ -28,6 +30,64 @@ TEST(Streaming, RemoteMediaSeeksStepsAndPlays) {
         ASSERT_TRUE(watched.playToEnd());
         EXPECT_FALSE(watched.item->error());
         EXPECT_TRUE(waitUntil([&] { return watched.frame() >= 598; })) << watched.frame();
+    }
+}
+
+TEST(Streaming, FollowsRedirectionsToASecureServer) {
+    TestHTTPServer server;
+    const TLSFront front(server, "localhost", TLSFront::Trust::Trusted);
+    for (const Fixture fixture : {Fixture::LongMovie, Fixture::HLS}) {
+        SCOPED_TRACE(fixturePath(fixture));
+        // A playlist's segments lie beside where it was found, not beside where it was asked for.
+        WatchedPlayer watched(server.redirect("/elsewhere/latest", front.secure(server.serve(fixture))));
+        ASSERT_TRUE(watched.waitUntilReady());
+        EXPECT_TRUE(watched.seek(15));
+        EXPECT_NEAR(watched.frame(), 450, 3);
+        ASSERT_TRUE(watched.playToEnd(8));
+        EXPECT_FALSE(watched.item->error());
+    }
+
+    for (const PNURL& target : {fixtureURL(Fixture::Movie), server.url("/astray")})
+        EXPECT_FALSE(WatchedPlayer(server.redirect("/astray", target)).waitUntilReady()) << target.absoluteString();
+}
+
+TEST(Streaming, AServerThatCannotProveItsNameIsAskedForNothing) {
+    using enum TLSFront::Trust;
+    for (const auto& [name, trust] : {std::pair("localhost", Untrusted), {"example.org", Trusted}}) {
+        TestHTTPServer impostor;
+        const TLSFront front(impostor, name, trust);
+        const PNURL movie = front.secure(impostor.serve(Fixture::Movie));
+        const std::string playlist =
+            "#EXTM3U\n#EXT-X-TARGETDURATION:4\n#EXTINF:4,\n" + movie.absoluteString() + "\n#EXT-X-ENDLIST\n";
+        const std::string manifest =
+            R"(<MPD profiles="urn:mpeg:dash:profile:isoff-on-demand:2011" type="static" mediaPresentationDuration="PT4S">)"
+            R"(<Period><AdaptationSet contentType="video"><Representation id="0"><BaseURL>)" +
+            movie.absoluteString() + "</BaseURL></Representation></AdaptationSet></Period></MPD>";
+
+        TestHTTPServer server;
+        for (const PNURL& url : {movie, server.redirect("/moved", movie), server.serve("/list.m3u8", playlist),
+                                 server.serve("/manifest.mpd", manifest)}) {
+            SCOPED_TRACE(url.absoluteString());
+            WatchedPlayer watched(url);
+            EXPECT_FALSE(watched.waitUntilReady());
+            EXPECT_TRUE(url != movie || TLIsMediaError(watched.item->error(), TLMediaErrorCode::NetworkFailed));
+            EXPECT_EQ(impostor.requests().size(), 0U);
+        }
+    }
+}
+
+TEST(Streaming, MediaFromAServerWithoutRangesPlaysButCannotBeSoughtIn) {
+    TestHTTPServer server;
+    server.ignoreRanges();
+    for (const Fixture fixture : {Fixture::Movie, Fixture::TransportStream}) {
+        SCOPED_TRACE(fixturePath(fixture));
+        WatchedPlayer watched(server.serve(fixture));
+        ASSERT_TRUE(watched.waitUntilReady());
+        EXPECT_TRUE(watched.item->seekableTimeRanges().empty());
+        EXPECT_FALSE(watched.seek(3));
+        ASSERT_TRUE(watched.playToEnd(4));
+        EXPECT_FALSE(watched.item->error());
+        EXPECT_TRUE(waitUntil([&] { return watched.frame() == 119; })) << watched.frame();
     }
 }
 

@@ -208,12 +208,12 @@ bool PlaybackSession::hasDataToStart() const {
     return hasDataFor(_hasRunDry && !_settings.playsImmediately ? dataToKeepUp : dataToStart);
 }
 
-void PlaybackSession::aimAt(Microseconds time, Heading heading, Microseconds earliest) {
+void PlaybackSession::aimAt(Microseconds time, Heading heading, Microseconds earliest, Microseconds latest) {
     if (_progress.streams.video)
-        _video.aim({time, heading, earliest});
+        _video.aim({time, heading, earliest, latest});
     else if (!_reader.holds(time))
         _reader.load(time);
-    if (heading != Heading::Backward && earliest >= time)
+    if (heading != Heading::Backward && earliest >= time && latest <= time)
         _reader.advance(time);
 }
 

@@ -52,7 +52,7 @@ private:
     /// Whether that many seconds of playing can be had without the reader.
     bool hasDataFor(double seconds) const;
     bool hasDataToStart() const;
-    void aimAt(Microseconds time, Heading heading, Microseconds earliest = endOfTime);
+    void aimAt(Microseconds time, Heading heading, Microseconds earliest = endOfTime, Microseconds latest = -endOfTime);
     /// Answers whether the picture is known for certain.
     bool showCurrentPicture();
     void sleepUntilNextPicture();

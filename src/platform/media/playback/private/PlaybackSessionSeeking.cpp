@@ -27,9 +27,13 @@ void PlaybackSession::beginSeek(std::shared_ptr<TLSeek> seek) {
     const Microseconds distanceBack = playhead() - time;
     _pausedHeading =
         distanceBack > 0 && distanceBack <= shortSeekBack && _settings.rate <= 0 ? Heading::Backward : Heading::Still;
-    const Microseconds tolerance = std::max<Microseconds>(toMicroseconds(_seek->toleranceBefore), 0);
+    const Microseconds before = std::max<Microseconds>(toMicroseconds(_seek->toleranceBefore), 0);
+    const Microseconds after = toMicroseconds(_seek->toleranceAfter);
+    // A backward scan allows only for stopping short. Any other seek is served by the key frame before its target.
+    const bool mayStopShort = before == 0 && after < distanceBack && _pausedHeading == Heading::Still;
     _timebase->setTime(target);
-    aimAt(time, _pausedHeading, std::max(time - tolerance, toMicroseconds(lowerLimit())));
+    aimAt(time, _pausedHeading, std::max(time - before, toMicroseconds(lowerLimit())),
+          mayStopShort ? std::min(time + after, toMicroseconds(upperLimit())) : -endOfTime);
 }
 
 void PlaybackSession::updateSeeking() {

@@ -14,6 +14,9 @@ constexpr Microseconds backwardStretch = oneSecond;
 /// While stepping, what is kept on the side that the playhead comes from.
 constexpr std::size_t picturesPassed = 8;
 constexpr std::size_t bytesPassed = PictureStore::mostBytes / 4;
+/// Kept while playing, so that the first steps back are immediate and a backward pass gets a head start. Two pictures
+/// of 1080p.
+constexpr std::size_t bytesBehindPlayback = 7 << 20;
 
 bool keepsPictures(Heading heading) {
     return heading == Heading::SteppingForward || heading == Heading::Backward;
@@ -104,8 +107,7 @@ void VideoPipeline::trimStore() {
     } else if (_aim->heading == Heading::SteppingForward) {
         _store.keepBefore(_aim->time, 4 * picturesPassed, PictureStore::mostBytes - bytesPassed);
     } else {
-        // One is kept, which makes the first step back immediate.
-        _store.keepBefore(_aim->time, 1, bytesPassed);
+        _store.keepBefore(_aim->time, picturesPassed, bytesBehindPlayback);
     }
 }
 
@@ -148,7 +150,9 @@ bool VideoPipeline::planForward() {
     if (!wantsMore && !isPlaying)
         return false;
 
-    const bool canGoOn = _pass && ((!isBeyondStore && !isPlaying) || _reader.holds(time));
+    // A pass that has yet to start must suit an aim that has come since.
+    const bool startsTooLate = _pass && !_pass->isCued && _pass->latestStart > std::max(time, _aim->latest);
+    const bool canGoOn = _pass && !startsTooLate && ((!isBeyondStore && !isPlaying) || _reader.holds(time));
     if (!canGoOn || (isBeyondStore && _pass->isCued && _reader.hasShortcutTo(time)))
         return restart();
     // A stream that had nothing for a long while counted as ended.
@@ -180,8 +184,9 @@ bool VideoPipeline::planBackward() {
 }
 
 void VideoPipeline::beginPass(Pass::Direction direction, Microseconds anchor) {
-    _pass = Pass{.direction = direction, .anchor = anchor};
-    _reader.load(anchor);
+    const Microseconds latestStart = direction == Pass::Direction::Forward ? std::max(anchor, _aim->latest) : anchor;
+    _pass = Pass{.direction = direction, .anchor = anchor, .latestStart = latestStart};
+    _reader.load(latestStart);
 }
 
 bool VideoPipeline::decode(Lock& lock) {
@@ -207,12 +212,14 @@ bool VideoPipeline::decode(Lock& lock) {
 
 bool VideoPipeline::cue() {
     const bool isExhausted = _reader.progress().isExhausted;
-    const auto keyFrameTime = _reader.cueVideo(_pass->anchor);
+    const auto keyFrameTime = _reader.cueVideo(_pass->latestStart);
     if (!keyFrameTime && !isExhausted)
         return false;
 
     _pass->isCued = true;
     _decoder.flush();
+    // One look for a later key frame is enough: a pass that has to begin again goes by the playhead.
+    const Microseconds latest = std::exchange(_aim->latest, -endOfTime);
     if (isPassing(Pass::Direction::Backward) || !keyFrameTime)
         return true;
 
@@ -220,7 +227,8 @@ bool VideoPipeline::cue() {
         _store.clear();
     if (_store.isEmpty())
         _store.setHasLastOfMedia(false);
-    if (*keyFrameTime >= _aim->earliest && *keyFrameTime < _aim->time && !_store.pictureAt(_aim->time).isFinal) {
+    const bool willDo = *keyFrameTime < _aim->time ? *keyFrameTime >= _aim->earliest : *keyFrameTime <= latest;
+    if (willDo && !_store.pictureAt(_aim->time).isFinal) {
         _aim->time = _pass->anchor = *keyFrameTime;
         if (!_store.startsBy(_aim->time))
             _store.clear();

@@ -32,6 +32,8 @@ public:
         Heading heading = Heading::Still;
         /// A key frame from this time on will do instead, if decoding has to start there anyway.
         Microseconds earliest = endOfTime;
+        /// So will a later key frame up to this time, if decoding has to start afresh.
+        Microseconds latest = -endOfTime;
     };
 
     /// `didProgress` is called on the pipeline's thread.
@@ -58,6 +60,8 @@ private:
         Direction direction = Direction::Forward;
         /// It starts at the key frame for this time.
         Microseconds anchor = 0;
+        /// Or at the one for this time, which is later where the aim allows that.
+        Microseconds latestStart = 0;
         bool isCued = false;
         /// Pictures before the one at this time may have been skipped.
         Microseconds gapUntil = -endOfTime;
