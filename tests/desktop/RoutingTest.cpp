@@ -61,10 +61,14 @@ protected:
         const auto window = desktop.showWindow(view, size);
         ASSERT_TRUE(soundComesToBeOnHeadset(false));
         EXPECT_FALSE(shownView(*view, deviceButtonLabel));
+        const auto playButton = shownView(*view, "play/pause");
+        ASSERT_TRUE(playButton);
+        const DWRect playFrame = playButton->convertRectToScreen(playButton->bounds());
 
         plugInHeadset();
         ASSERT_TRUE(waitUntil([&] { return shownView(*view, deviceButtonLabel) != nullptr; }));
         view->layoutSubtreeIfNeeded();
+        EXPECT_EQ(playButton->convertRectToScreen(playButton->bounds()), playFrame);
         const auto button = shownView(*view, deviceButtonLabel);
         for (const bool toHeadset : {true, false, true}) {
             ASSERT_TRUE(
@@ -127,6 +131,17 @@ TEST_F(RoutingOnDesktop, TheRoutePickerMovesTheSoundAndFollowsTheDevices) {
         EXPECT_TRUE(waitUntil([&] { return isBlue(*picker) == toHeadset; }));
         EXPECT_EQ(route(speakersName)->isOn(), !toHeadset);
     }
+
+    // It lights up as well when the headset is in use as the desktop's own choice.
+    desktop.click(route(speakersName));
+    EXPECT_TRUE(waitUntil([&] { return !isBlue(*picker); }));
+    server.control({"set-default-source", "speakers.monitor"}); // Else its recorder would follow the default.
+    server.control({"set-default-sink", "headset"});
+    EXPECT_TRUE(waitUntil([&] { return isBlue(*picker) && route("Headset")->isOn(); }));
+    desktop.click(route(speakersName));
+    EXPECT_TRUE(waitUntil([&] { return !isBlue(*picker); }));
+    desktop.click(route("Headset"));
+    EXPECT_TRUE(soundComesToBeOnHeadset(true));
 
     unplugHeadset();
     EXPECT_TRUE(soundComesToBeOnHeadset(false));

@@ -5,6 +5,7 @@
 #include "support/toolkit/TestStrip.h"
 #include "support/utilities/LogRecorder.h"
 #include "telbrin/controls/trim/TLTrimControlsViewController.h"
+#include "telbrin/now_playing/TLNowPlayingInfoController.h"
 #include "telbrin/playback/TLPlayerController.h"
 #include "telbrin/strip/shared/TLStripSlider.h"
 #include "telbrin/trim/TLTrimView.h"
@@ -64,6 +65,13 @@ TYPED_TEST(ViewWithStrip, OffersThePlaybackBarWhileItHasTheFocus) {
     this->clock.advance(5);
     EXPECT_TRUE(view.expired());
     EXPECT_TRUE(controller.expired());
+}
+
+TYPED_TEST(ViewWithStrip, TakesTheNowPlayingSlotUnlessItHasNoPlayer) {
+    const auto empty = PNMake<TypeParam>();
+    empty->keyrailControlsViewWillAppear();
+    this->clock.advance(1);
+    EXPECT_TRUE(this->view->nowPlayingInfoController()->ownsNowPlayingInfo());
 }
 
 TYPED_TEST(ViewWithStrip, TrimsFromTheStrip) {

@@ -198,6 +198,26 @@ TEST_F(Sharing, TemporaryFilesStayInAPrivateDirectory) {
     EXPECT_FALSE(fs::exists(victim));
 }
 
+TEST_F(Sharing, TheMailProgramGetsNothingThatItWouldMisread) {
+    const auto mailed = [](const PNURL& item) {
+        const FakeMailProgram program;
+        PNSharingService::sharingServicesForItems({item}).at(0)->performWithItems({item});
+        return program.waitForArguments().at(2);
+    };
+    EXPECT_EQ(mailed(PNURL::fileURL(original)), original);
+    EXPECT_EQ(mailed(PNURL::fromString("http://host/a\\0046b")), "http://host/a%5C0046b");
+
+    const std::string directory = makeTemporaryDirectory();
+    writeFile(directory + "/a',to='b\\x2c.mov", "movie");
+    fs::create_symlink("a',to='b\\x2c.mov", directory + "/link.mov");
+    for (const auto& [name, expected] :
+         {std::pair("/a',to='b\\x2c.mov", "a__to=_b_x2c.mov"), {"/link.mov", "link.mov"}}) {
+        const fs::path attachment = fs::canonical(mailed(PNURL::fileURL(directory + name)));
+        EXPECT_EQ(attachment.filename(), expected);
+        EXPECT_EQ(readFile(attachment), "movie");
+    }
+}
+
 TEST_F(Sharing, TheMenuExportsOnlyForServicesThatTakeIt) {
     trim();
     const auto menu = PNMake<PNMenu>();

@@ -17,7 +17,11 @@ void TLAudioPlaybackControlsViewController::loadView() {
     format.activate("H:|-(12)-[timelineControl]-(12)-|");
     format.activate("H:|-(12)-[volumeControl]-(12)-|");
     format.activate("V:|-(5)-[timelineControl]-(10)-[playbackControlsContainerView][volumeControl]");
-    PNLayoutConstraint::activate({transport.row->centerXAnchor() == root->centerXAnchor()});
+    // Left to hug its views, the row would push the transport buttons aside whenever the device button appears.
+    const PNView& playButton = *transport.trailingButtons.front();
+    PNLayoutConstraint::activate(
+        {transport.row->centerXAnchor() == root->centerXAnchor(),
+         (playButton.centerXAnchor() == root->centerXAnchor())->withPriority(PNLayoutPriorityDefaultLow + 10)});
 
     setKeyViewLoop({transport.trailingButtons,
                     controlsOfVolumeControl(*volume),

@@ -1,5 +1,6 @@
 #include "telbrin/views/route_picker/TLRoutePickerView.h"
 
+#include "platform/desktop/HZAudioSystem.h"
 #include "platform/layers/LMLayer.h"
 #include "platform/layers/LMTransaction.h"
 #include "platform/media/routing/TLOutputContext.h"
@@ -43,9 +44,10 @@ void TLRoutePickerView::didConstruct() {
     Base::didConstruct();
     makePickerButton();
     updateBeamcastActive();
-    _routeObservation = PNNotificationCenter::defaultCenter().observeOnMainThread(
-        TLOutputContextOutputDeviceDidChangeNotification, TLOutputContext::sharedAudioPresentationContext().get(),
-        ifAlive([this](const PNNotification&) { updateBeamcastActive(); }));
+    for (const auto name : {TLOutputContextOutputDeviceDidChangeNotification, HZAudioDevicesDidChangeNotification,
+                            HZDefaultOutputDeviceDidChangeNotification})
+        _routeObservations += PNNotificationCenter::defaultCenter().observeOnMainThread(
+            name, nullptr, ifAlive([this](const PNNotification&) { updateBeamcastActive(); }));
 }
 
 // The button
@@ -88,7 +90,8 @@ void TLRoutePickerView::setRoutePickerButtonBordered(bool bordered) {
 }
 
 void TLRoutePickerView::updateBeamcastActive() {
-    const auto device = TLOutputContext::sharedAudioPresentationContext()->outputDevice();
+    const auto picked = TLOutputContext::sharedAudioPresentationContext()->outputDevice();
+    const auto device = picked ? picked : TLOutputDevice::defaultDevice();
     _beamcastActive = device && device->isWireless();
     updatePickerButtonAppearance();
 }

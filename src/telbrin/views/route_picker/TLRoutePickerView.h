@@ -26,7 +26,7 @@ protected:
 };
 
 /// A button with which the user chooses where the process's sound goes. A click opens the list of outputs in a
-/// popover, and the glyph lights up while a wireless one is chosen. A player for which a device was picked in its own
+/// popover, and the glyph lights up while a wireless one is in use. A player for which a device was picked in its own
 /// controls keeps that device. Main thread.
 class TLRoutePickerView : public PNView,
                           public PNPopoverDelegate,
@@ -83,5 +83,5 @@ private:
     /// Made at the first click.
     std::shared_ptr<PNPopover> _popover;
     std::shared_ptr<TLRoutePickerRemoteViewController> _remoteViewController;
-    PNObservation _routeObservation;
+    PNObservations _routeObservations;
 };

@@ -72,7 +72,8 @@ void TLPlaybackView::setShowsDurationInsteadOfRemainingTime(bool shows) {
 }
 
 void TLPlaybackView::keyrailControlsViewWillAppear() {
-    if (_keyrailViewAppearCount++ == 0)
+    // A view without a player would only blank what another one has published.
+    if (_keyrailViewAppearCount++ == 0 && _playerController->player())
         _nowPlayingInfoController->becomeNowPlayingApp();
 }
 

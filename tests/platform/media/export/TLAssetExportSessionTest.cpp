@@ -248,6 +248,8 @@ TEST_F(Export, AFailureSaysWhyAndChangesNothing) {
         EXPECT_NE(reasonOf(run(other, preset)), "");
         EXPECT_TRUE(TLIsMediaError(session->error(), TLMediaErrorCode::DiskFull));
     }
+    std::filesystem::permissions(output, std::filesystem::perms::owner_read);
+    EXPECT_EQ(reasonOf(run(other, copying)), "Permission denied");
 }
 
 } // namespace

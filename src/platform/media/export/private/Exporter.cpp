@@ -76,6 +76,10 @@ Exporter::Failure Exporter::checkOutput() {
     for (const PNURL& source : sourcesOf(_asset))
         if (source.isFileURL() && fs::equivalent(source.path(), output, ignored))
             return refusal("It would replace the original.");
+    // Renaming asks only the directory for permission.
+    constexpr fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if (fs::exists(status) && (status.permissions() & writable) == fs::perms::none)
+        return failureFor(AVERROR(EACCES));
     return nullptr;
 }
 

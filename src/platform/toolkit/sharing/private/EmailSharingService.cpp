@@ -1,30 +1,73 @@
 #include "platform/toolkit/sharing/private/EmailSharingService.h"
 
+#include "platform/desktop/PNFiles.h"
 #include "platform/graphics/PNImage.h"
 #include "platform/runtime/PNBundle.h"
 #include "platform/runtime/PNError.h"
+#include "platform/runtime/PNProcessInfo.h"
 #include "platform/runtime/PNQueue.h"
 
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
 constexpr char program[] = "xdg-email";
 constexpr char failureDescription[] = "The mail program could not be opened.";
 
-std::vector<std::string> argumentsFor(const PNSharingItems& items) {
+/// `xdg-email` expands backslashes, and lists the attachments for some mail programs between quotes and with commas,
+/// unescaped. A file's name could thus add recipients, or attach other files.
+bool isMisread(unsigned char byte) {
+    return byte == '\\' || byte == '\'' || byte == ',' || byte < ' ';
+}
+
+/// The file itself or, if its path would be misread, a twin with a harmless one. Sets `error` when that cannot be made.
+fs::path attachmentFor(const fs::path& file, std::error_code& error) {
+    // The program resolves symbolic links, so it is their target's path that counts.
+    const fs::path target = fs::canonical(file, error);
+    if (error || std::ranges::none_of(file.native() + target.native(), isMisread))
+        return file;
+
+    std::string name = file.filename();
+    std::ranges::replace_if(name, isMisread, '_');
+    const std::string temporary = PNTemporaryDirectory();
+    const fs::path directory = fs::path(temporary) / PNProcessInfo::globallyUniqueString();
+    if (temporary.empty() || !PNCreatePrivateDirectory(directory)) {
+        error = std::make_error_code(std::errc::permission_denied);
+        return {};
+    }
+    fs::create_hard_link(target, directory / name, error);
+    if (std::error_code ignored; error && !fs::copy_file(target, directory / name, error))
+        fs::remove_all(directory, ignored);
+    return directory / name;
+}
+
+std::string textFor(const PNURL& link) {
+    std::string text;
+    for (const char byte : link.absoluteString())
+        text += byte == '\\' ? "%5C" : std::string(1, byte);
+    return text;
+}
+
+/// May copy files, so not for the main thread.
+std::vector<std::string> argumentsFor(const PNSharingItems& items, std::error_code& error) {
     std::vector<std::string> arguments{program, "--utf8"};
     std::string body;
     for (const PNURL& item : items) {
         if (item.isFileURL())
-            arguments.insert(arguments.end(), {"--attach", item.path()});
+            arguments.insert(arguments.end(), {"--attach", attachmentFor(item.path(), error)});
         else
-            body += (body.empty() ? "" : "\n") + item.absoluteString();
+            body += (body.empty() ? "" : "\n") + textFor(item);
+        if (error)
+            return {};
     }
     if (!body.empty())
         arguments.insert(arguments.end(), {"--body", body});
@@ -66,8 +109,21 @@ bool EmailSharingService::isAvailable() {
 }
 
 void EmailSharingService::share(const PNSharingItems& items) {
+    PNQueue::global().async([self = PNRetain(this), items]() mutable {
+        std::error_code error;
+        const auto arguments = argumentsFor(items, error);
+        PNQueue::main().async([self = std::move(self), items, arguments, error] {
+            if (error)
+                self->didFinishSharing(items, PNError::posix(error.value(), "The file could not be attached."));
+            else
+                self->runProgram(arguments, items);
+        });
+    });
+}
+
+void EmailSharingService::runProgram(const std::vector<std::string>& arguments, const PNSharingItems& items) {
     pid_t process = 0;
-    if (const int failure = start(argumentsFor(items), process))
+    if (const int failure = start(arguments, process))
         return didFinishSharing(items, PNError::posix(failure, failureDescription));
 
     // A thread of its own, since the program may run for as long as the user writes.

@@ -13,4 +13,5 @@ public:
 
 private:
     void share(const PNSharingItems& items) override;
+    void runProgram(const std::vector<std::string>& arguments, const PNSharingItems& items);
 };
