@@ -112,6 +112,25 @@ TEST_F(ControlStripOnDesktop, FollowsItsWindow) {
     EXPECT_TRUE(waitUntil([&] { return time() > 0; }));
 }
 
+TEST_F(ControlStripOnDesktop, KeepsToTheTopInFullScreenAndLeavesWithTheKeyboard) {
+    const auto playerView = PNMake<TLPlayerView>();
+    show(fileFor(Fixture::LongMovie), playerView);
+    const DWRect place = strip->frame(), screen = window->screen()->frame();
+    playerView->enterFullScreen();
+    ASSERT_TRUE(waitUntil([&] { return playerView->isFullScreen() && view->window()->isKeyWindow(); }));
+    EXPECT_EQ(strip->frame(), DWRect(0, screen.maxY() - 30, screen.width(), 30));
+    desktop.click(item("play/pause"));
+    EXPECT_TRUE(waitUntil([&] { return time() > 0; }));
+    playerView->exitFullScreen();
+    EXPECT_TRUE(waitUntil([&] { return !playerView->isFullScreen() && strip->frame() == place; }));
+
+    const std::string identifier = std::to_string(std::stol(desktop.xdotool({"getactivewindow"})));
+    desktop.xdotool({"windowminimize", identifier});
+    EXPECT_TRUE(waitUntil([&] { return !strip->isVisible(); }));
+    desktop.xdotool({"windowactivate", identifier});
+    EXPECT_TRUE(waitUntil([&] { return strip->isVisible() && strip->shownKeyrail(); }));
+}
+
 TEST_F(ControlStripOnDesktop, AnAudioViewShowsAWaveform) {
     show(fileFor(Fixture::Staircase), PNMake<TLAudioView>());
     EXPECT_TRUE(item<TLKeyrailAudioTrackView>());

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/PNImage.h"
 #include "platform/graphics/PNImageNames.h"
+#include "platform/runtime/PNQueue.h"
 #include "platform/runtime/PNScope.h"
 #include "platform/toolkit/PNAnimationContext.h"
 #include "platform/toolkit/PNApplication.h"
@@ -13,6 +14,8 @@ namespace {
 constexpr double sideMargin = 4;
 constexpr double closeButtonWidth = 36;
 constexpr double dimmedAlpha = 0.2;
+/// No window has the keyboard for a moment while it passes from one to another.
+constexpr double withdrawalDelay = 0.25;
 /// No finger of a touchscreen has it.
 constexpr std::int64_t mouseIdentity = -1;
 
@@ -66,14 +69,41 @@ void PNKeyrailWindow::didConstruct() {
 // Its place
 
 void PNKeyrailWindow::showBelow(PNWindow& window) {
-    _parentObservation = observe(window, "frame", PNObserve::Initial, [this, &window] { placeBelow(window); });
+    _placeObservations.clear();
+    _placeObservations += observe(window, "frame", [this, &window] { placeBy(window); });
+    _placeObservations += observe(PNApplication::shared(), "keyWindow", [this] { keyWindowDidChange(); });
+    placeBy(window);
     window.addChildWindow(PNRetain(this));
 }
 
-void PNKeyrailWindow::placeBelow(const PNWindow& window) {
+void PNKeyrailWindow::placeBy(const PNWindow& window) {
+    const PNWindow* keyWindow = PNApplication::shared().keyWindow();
+    const bool isShielded = keyWindow && keyWindow->level() == PNWindowLevel::Shielding;
+    const DWRect screen = (isShielded ? *keyWindow : window).screen()->frame();
     const DWRect above = window.frame();
-    const double y = std::fmax(above.minY() - height, window.screen()->frame().minY());
-    setFrame({above.minX(), y, above.width(), height});
+    if (isShielded || above == screen)
+        setFrame({screen.minX(), screen.maxY() - height, screen.width(), height});
+    else
+        setFrame({above.minX(), std::fmax(above.minY() - height, screen.minY()), above.width(), height});
+}
+
+void PNKeyrailWindow::keyWindowDidChange() {
+    if (!parentWindow())
+        return;
+    if (!PNApplication::shared().isActive()) {
+        if (isVisible())
+            _withdrawalTimer = PNTimer::after(withdrawalDelay, PNQueue::main(), ifAlive([this] { withdraw(); }));
+        return;
+    }
+    _withdrawalTimer.invalidate();
+    placeBy(*parentWindow());
+    if (std::exchange(_isWithdrawn, false) && parentWindow()->isVisible())
+        orderFront();
+}
+
+void PNKeyrailWindow::withdraw() {
+    _isWithdrawn = isVisible();
+    orderOut();
 }
 
 // Its bar

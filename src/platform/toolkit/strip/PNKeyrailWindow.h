@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/runtime/PNTimer.h"
 #include "platform/toolkit/PNWindow.h"
 
 class KeyrailView;
@@ -23,6 +24,8 @@ public:
     explicit PNKeyrailWindow(double width = 685, std::shared_ptr<PNScreen> screen = nullptr);
 
     /// Makes the strip a child of `window` that keeps to its width and its lower edge, as far as the screen allows.
+    /// Over a window that fills the screen it lies along the top, clear of the controls. Since it floats above all
+    /// other windows, it is withdrawn while the application is not active.
     void showBelow(PNWindow& window);
 
     /// The responder's bar, also while a popover covers it. Null for none.
@@ -50,7 +53,9 @@ private:
 
     void followFirstResponder();
     std::shared_ptr<PNKeyrail> observeResponderChain();
-    void placeBelow(const PNWindow& window);
+    void placeBy(const PNWindow& window);
+    void keyWindowDidChange();
+    void withdraw();
     void showPopover(PNPopoverKeyrailItem& item);
     void dismissPopover();
     void dim(double duration);
@@ -59,8 +64,10 @@ private:
     Popover _popover;
     bool _isFollowing = false;
     bool _mustFollowAgain = false;
+    bool _isWithdrawn = false;
+    PNTimer _withdrawalTimer;
     PNObservation _wakeObservation;
-    PNObservation _parentObservation;
+    PNObservations _placeObservations;
     PNObservations _chainObservations;
     PNObservations _observations;
 };

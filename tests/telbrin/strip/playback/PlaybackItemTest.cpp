@@ -15,6 +15,29 @@ namespace {
 constexpr auto skipBack = "skip back 30 seconds";
 constexpr auto skipToLive = "skip forward to live broadcast";
 
+class LeavingHost : public FullStripHost {
+    PN_OBJECT(LeavingHost, FullStripHost);
+
+public:
+    void controlsViewWillAppear() override { leaveAt("appear"); }
+    void controlsViewDidDisappear() override { leaveAt("disappear"); }
+    void beginKeyrailScrubbing() override { leaveAt("begin"); }
+    void beginKeybandScrubbing() override { leaveAt("begin"); }
+    void endKeyrailScrubbing() override { leaveAt("end"); }
+    void endKeybandScrubbing() override { leaveAt("end"); }
+    void seekToTime(double, double, double) override { leaveAt("seek"); }
+    void setPlaying(bool) override { leaveAt("play"); }
+
+    std::string lastCall;
+    std::function<void()> leave;
+
+private:
+    void leaveAt(std::string_view call) {
+        if (call == lastCall)
+            leave();
+    }
+};
+
 template <class Provider>
 using PlaybackItem = PlaybackBarTest<Provider>;
 TYPED_TEST_SUITE(PlaybackItem, Providers);
@@ -69,6 +92,28 @@ TYPED_TEST(PlaybackItem, TheHostMayGoInTheMiddleOfAScrub) {
     this->clock.advance(5);
     EXPECT_FALSE(adapter->isPlaying());
     EXPECT_EQ(adapter->contentDuration(), 0);
+}
+
+TYPED_TEST(PlaybackItem, TheHostMayTakeItsModelAwayInsideAnyCallToIt) {
+    for (const std::string call : {"appear", "begin", "seek", "end", "play", "disappear"}) {
+        SCOPED_TRACE(call);
+        this->strip.strip().orderOut();
+        auto host = PNMake<LeavingHost>();
+        host->lastCall = call;
+        host->leave = [this] { this->provider->setPlaybackControlsController(nullptr); };
+        const std::weak_ptr weakHost = host;
+        this->provider->setPlaybackControlsController(std::move(host));
+
+        this->strip.strip().orderFront();
+        this->strip.update();
+        const PNView& bar = *this->strip.strip().contentView();
+        this->strip.drag({bar, {400, 15}}, {bar, {600, 15}});
+        this->strip.click({bar, {30, 15}});
+        this->strip.strip().orderOut();
+        this->clock.advance(2);
+        EXPECT_TRUE(weakHost.expired());
+        EXPECT_FALSE(this->clock.hasTimers());
+    }
 }
 
 TYPED_TEST(PlaybackItem, ALiveStreamHasSkipButtonsInPlaceOfTheTimeline) {
