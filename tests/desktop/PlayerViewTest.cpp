@@ -116,7 +116,14 @@ TEST_F(PlayerViewOnDesktop, PicksAChapterSoundSubtitlesAndTheVolume) {
         waitUntil([&] { return button->volumeSlider() && button->volumeSlider()->window()->paintedPixelCount() > 0; }));
     desktop.click(button->volumeSlider());
     EXPECT_TRUE(waitUntil([&] { return std::fabs(speakers.peak() - 0.25) < 0.05; })) << speakers.peak();
-    desktop.moveMouse(view);
+
+    // It is the same pop-up that is still open when the pointer has gone back to the button, and after a drag that
+    // ends far away it closes.
+    const auto slider = button->volumeSlider();
+    desktop.click(button);
+    EXPECT_TRUE(waitUntil([&] { return slider->doubleValue() == 0; }));
+    desktop.drag(slider, Spot(slider).offsetBy(-100, 100));
+    EXPECT_TRUE(waitUntil([&] { return controller().volume() == 1; }));
     EXPECT_TRUE(waitUntil([&] { return window->childWindows().empty(); }));
 }
 

@@ -116,6 +116,16 @@ TEST_F(PlaybackControls, MenusPickChaptersSoundAndSubtitles) {
     choose("show media selection menu", "Auto (Recommended)");
 }
 
+TEST_F(PlaybackControls, TheControlsStayUnderAnOpenMenu) {
+    load(featureFilm());
+    window.moveMouse(control("show media selection menu"));
+    window.script({[&] { window.click(control("show media selection menu")); },
+                   [&] { window.moveMouse(*menuRow(*PNMenu::openMenu(), "German")); }, [&] { clock.advance(10); },
+                   [&] { EXPECT_TRUE(view->showsControlsPane()); }, [&] { window.pressKey(PNEscapeCharacter); }});
+    clock.advance(4);
+    EXPECT_FALSE(view->showsControlsPane());
+}
+
 TEST_F(PlaybackControls, AMenuClosesWhenItsSetIsReplaced) {
     load(featureFilm());
     window.script({[&] { window.click(control("show chapter menu")); }, [&] { setStyle(Style::Minimal); }});
@@ -124,8 +134,10 @@ TEST_F(PlaybackControls, AMenuClosesWhenItsSetIsReplaced) {
 
 TEST_F(PlaybackControls, TheVolumePopUpChangesTheVolumeAndHoldsTheControls) {
     auto& button = control<TLVolumeButton>("mute/unmute");
+    const PNColor glyph = window.colorAt({button, {4, 8}});
     window.moveMouse(button);
     ASSERT_NE(button.volumeSlider(), nullptr);
+    EXPECT_TRUE(isCloseTo(window.colorAt({button, {4, 8}}), glyph));
     window.click(*button.volumeSlider());
     const double chosen = controller().volume();
     EXPECT_NEAR(chosen, 0.5, 0.05);
@@ -141,12 +153,26 @@ TEST_F(PlaybackControls, TheVolumePopUpChangesTheVolumeAndHoldsTheControls) {
     clock.advance(10);
     EXPECT_TRUE(view->showsControlsPane());
 
+    window.moveMouse(*view);
+    finishAnimations();
+    EXPECT_EQ(button.volumeSlider(), nullptr);
+
     // The pop-up gives up its hold also when its set goes.
+    window.moveMouse(button);
     setStyle(Style::Minimal);
     EXPECT_TRUE(window->childWindows().empty());
     window.moveMouseAway();
     clock.advance(4);
     EXPECT_FALSE(view->showsControlsPane());
+}
+
+TEST_F(PlaybackControls, UnmutingUndoesAVolumeThatWasTurnedDownByOtherMeans) {
+    controller().setVolume(0.6);
+    setStyle(Style::None);
+    setStyle(Style::Inline);
+    controller().setVolume(0);
+    window.click(control("mute/unmute"));
+    EXPECT_NEAR(controller().volume(), 0.6, 0.001);
 }
 
 TEST_F(PlaybackControls, TheRingShowsProgressWithinATrim) {

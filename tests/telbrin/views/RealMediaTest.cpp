@@ -1,9 +1,12 @@
 #include "platform/graphics/DWImage.h"
+#include "platform/media/playback/TLPlayerLayer.h"
 #include "support/media/MediaFixtures.h"
 #include "support/runtime/PrivateServers.h"
 #include "support/runtime/TestClock.h"
 #include "support/runtime/TestEnvironment.h"
+#include "support/toolkit/FindViews.h"
 #include "support/toolkit/TestWindow.h"
+#include "telbrin/controls/container/TLMovableView.h"
 #include "telbrin/playback/TLPlayerController.h"
 #include "telbrin/views/player/TLPlayerView.h"
 
@@ -43,6 +46,35 @@ TEST(PlayerViewOnRealMedia, ThePanoramicStretchKeepsTheMiddleAndWidensTheSides) 
     };
     EXPECT_NEAR(barWidth(TLPlayerLayerLayoutMode::FillBounds), 40, 2);
     EXPECT_NEAR(barWidth(TLPlayerLayerLayoutMode::PanoramicStretch), 20, 2);
+}
+
+TEST(PlayerViewOnRealMedia, SubtitlesKeepClearOfTheControls) {
+    const auto view = PNMake<TLPlayerView>();
+    view->setCanHideControls(false);
+    view->setPlayer(PNMake<TLPlayer>(fixtureURL(Fixture::Feature)));
+    TestWindow window(view);
+    TLPlayerController& controller = *view->playerController();
+    ASSERT_TRUE(waitUntil([&] { return view->isReadyForDisplay() && controller.hasLegibleMediaSelectionOptions(); }));
+    controller.setCurrentLegibleMediaSelectionOption(controller.legibleMediaSelectionOptions().back());
+    controller.seekToTime(2);
+    const auto& layers = view->valueForKeyPath("playerLayer").as<LMLayer*>()->sublayers();
+    ASSERT_TRUE(waitUntil([&] { return !view->player()->currentItem()->subtitle().empty() && !layers.empty(); }));
+    const auto subtitle = layers.back();
+    const auto panel = shownViews<TLMovableView>(*view).at(0);
+
+    window.update();
+    EXPECT_GT(subtitle->frame().minY(), panel->frame().maxY());
+    view->setControlsStyle(TLPlayerViewControlsStyle::Floating);
+    window.update();
+    EXPECT_LT(subtitle->frame().maxY(), panel->frame().minY());
+    const Spot grip(*panel, {5, 38});
+    window.drag(grip, grip.offsetBy(0, -100));
+    EXPECT_GT(subtitle->frame().minY(), panel->frame().maxY());
+
+    view->setCanHideControls(true);
+    window.moveMouse(*view);
+    window.click(*view);
+    EXPECT_TRUE(subtitle->frame().intersects(panel->frame()));
 }
 
 struct Resources {

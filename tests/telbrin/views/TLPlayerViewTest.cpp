@@ -234,6 +234,12 @@ TEST_F(PlayerView, TheAudioViewDrivesItsControllerAndArchivesItsMenu) {
     for (const auto& control : shownViews<PNControl>(*audioView))
         EXPECT_TRUE(audioView->bounds().contains(control->convertRectToView(control->bounds(), audioView.get())));
 
+    for (const auto appearance : {PNAppearanceNameLight, PNAppearanceNameDark}) {
+        audioWindow->setAppearance(PNAppearance::named(appearance));
+        const Spot bar(shownView(*audioView, "timeline"));
+        EXPECT_FALSE(isCloseTo(audioWindow.colorAt(bar), audioWindow.colorAt(bar.offsetBy(0, 12)), 0.1)) << appearance;
+    }
+
     audioView->setActionPopUpButtonMenu(PNMake<PNMenu>("More"));
     const auto copy = PNKeyedUnarchiver::unarchiveObject<TLAudioView>(PNKeyedArchiver::archivedData(audioView));
     EXPECT_EQ(copy->actionPopUpButtonMenu()->title(), "More");

@@ -1,5 +1,6 @@
 #include "platform/media/playback/TLPlayerLayer.h"
 
+#include "platform/layers/LMAnimation.h"
 #include "platform/media/playback/TLPlayer.h"
 #include "platform/media/playback/private/SubtitleLayer.h"
 
@@ -23,6 +24,22 @@ void TLPlayerLayer::setPlayer(std::shared_ptr<TLPlayer> player) {
     assignIfChanged("player", _player, std::move(player));
 }
 
+void TLPlayerLayer::setObscuredRect(const DWRect& rect) {
+    const DWRect former = std::exchange(_obscuredRect, rect);
+    if (rect == former || !_subtitleLayer || _subtitleLayer->isHidden())
+        return;
+    const auto start = _subtitleLayer->presentationValue("position").as<DWPoint>();
+    updateSubtitle();
+
+    // A subtitle glides as the cover comes or goes, and keeps pace with one that is being moved.
+    if (rect.isEmpty() != former.isEmpty() && start != _subtitleLayer->position()) {
+        const auto glide = PNMake<LMBasicAnimation>("position");
+        glide->setFromValue(start);
+        glide->setTimingFunction(LMMediaTimingFunction::easeInEaseOut());
+        _subtitleLayer->addAnimation(glide, "position");
+    }
+}
+
 void TLPlayerLayer::pictureDidChange() {
     const auto item = _player ? _player->currentItem() : nullptr;
     setPicture(item ? item->picture() : nullptr, item ? item->presentationSize() : DWSize());
@@ -41,5 +58,5 @@ void TLPlayerLayer::updateSubtitle() {
         addSublayer(_subtitleLayer);
     }
     if (_subtitleLayer)
-        _subtitleLayer->show(text, videoRect());
+        _subtitleLayer->show(text, videoRect(), _obscuredRect);
 }

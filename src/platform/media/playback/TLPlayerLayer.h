@@ -17,6 +17,8 @@ public:
 
     const std::shared_ptr<TLPlayer>& player() const { return _player; }
     void setPlayer(std::shared_ptr<TLPlayer> player);
+    /// The part of the layer that something else covers, such as controls, which subtitles keep clear of.
+    void setObscuredRect(const DWRect& rect);
 
 protected:
     void didConstruct() override;
@@ -30,5 +32,6 @@ private:
 
     std::shared_ptr<TLPlayer> _player;
     std::shared_ptr<SubtitleLayer> _subtitleLayer;
+    DWRect _obscuredRect;
     PNObservations _observations;
 };

@@ -36,6 +36,8 @@ bool canPlace(TLControlsLayoutStyle style, DWSize size, const TLMargin& margin) 
 void TLControlsContainerViewController::declareKeys(PNKeys<Self>& keys) {
     keys.add("controlsContentViewController", &Self::controlsContentViewController,
              &Self::setControlsContentViewController);
+    keys.add("movableView", &Self::_movableView);
+    keys.add("controlsFrame", &Self::controlsFrame).dependsOn("controlsContentViewController", "movableView.frame");
 }
 
 TLControlsContainerViewController::TLControlsContainerViewController() {
@@ -48,7 +50,7 @@ TLControlsContainerViewController::~TLControlsContainerViewController() {
 
 void TLControlsContainerViewController::loadView() {
     setView(TLMakeView());
-    _movableView = TLMakeView<TLMovableView>();
+    assign("movableView", _movableView, TLMakeView<TLMovableView>());
     view()->addSubview(_movableView);
     _movableView->bind("movable", *this, "controlsContentViewController.movableControlsContentView");
 

@@ -9,7 +9,7 @@ class PNVisualEffectView;
 ///
 ///     view > movable view > background > the content's view
 ///
-/// Key: "controlsContentViewController". Main thread.
+/// Keys: "controlsContentViewController", "controlsFrame". Main thread.
 class TLControlsContainerViewController final : public PNViewController {
     PN_OBJECT(TLControlsContainerViewController, PNViewController);
 
@@ -23,6 +23,8 @@ public:
     /// Null shows nothing.
     void setControlsContentViewController(std::shared_ptr<Content> content);
 
+    /// Where the controls are in the view; empty without content.
+    DWRect controlsFrame() const { return _content ? _movableView->frame() : DWRect(); }
     /// The part of the view that the controls leave free.
     const std::shared_ptr<PNLayoutGuide>& preferredIndicatorAreaLayoutGuide();
 

@@ -12,6 +12,7 @@ TLVibrantColors TLVibrantColors::current() {
 
 PNColor TLVibrantColors::gray(int level) {
     // Blending with white lightens less than adding does, the more so the lighter the ground. The curve makes up for
-    // it.
-    return PNColor::colorWithWhite(1, 1 - std::pow(1 - level / 255.0, 2.5));
+    // that.
+    const double opacity = 1 - std::pow(1 - level / 255.0, 2.5);
+    return PNColor::semantic(PNColor::colorWithWhite(0, opacity), PNColor::colorWithWhite(1, opacity));
 }

@@ -17,26 +17,20 @@ using enum PNTrackingAreaOptions;
 
 namespace {
 
-/// The part of the pop-up above the button. The rest of its window is clear, and covers the button.
 constexpr DWSize panelSize{22, 76};
+/// The pointer leaves one window before it enters the other, and may cut a corner on its way.
+constexpr double closingDelay = 0.15;
 
-/// Closes the pop-up when the pointer leaves it and the button together, and lets the button under it be clicked.
+/// Tells when the pointer enters and leaves the pop-up.
 class TLVolumeButtonContentView final : public PNView {
     PN_OBJECT(TLVolumeButtonContentView, PNView);
 
 public:
-    explicit TLVolumeButtonContentView(std::weak_ptr<TLVolumeButton> button) : _volumeButton(std::move(button)) {}
+    explicit TLVolumeButtonContentView(std::function<void(bool)> hoverDidChange)
+        : _hoverDidChange(std::move(hoverDidChange)) {}
 
-    void mouseExited(const PNEvent&) override {
-        if (const auto button = _volumeButton.lock())
-            button->hideVolumeSlider();
-    }
-
-    void mouseUp(const PNEvent& event) override {
-        const auto button = _volumeButton.lock();
-        if (button && button->bounds().contains(event.locationInView(*button)))
-            button->performClick();
-    }
+    void mouseEntered(const PNEvent&) override { _hoverDidChange(true); }
+    void mouseExited(const PNEvent&) override { _hoverDidChange(false); }
 
 protected:
     void didConstruct() override {
@@ -45,7 +39,7 @@ protected:
     }
 
 private:
-    std::weak_ptr<TLVolumeButton> _volumeButton;
+    std::function<void(bool)> _hoverDidChange;
 };
 
 /// Rounded at the top, and square where it meets the bar.
@@ -93,22 +87,31 @@ void TLVolumeButton::viewDidHide() {
 }
 
 void TLVolumeButton::mouseEntered(const PNEvent&) {
+    _isPointerOnButton = true;
     if (isEnabled() && window() && !_sliderWindow)
         showVolumeSlider();
 }
 
-// Usually it is the pop-up's window that has taken the pointer. A quick pointer is gone before that window shows.
 void TLVolumeButton::mouseExited(const PNEvent&) {
-    if (_sliderWindow && !_sliderWindow->frame().contains(PNEvent::mouseLocation()))
-        hideVolumeSlider();
+    setHover(_isPointerOnButton, false);
+}
+
+void TLVolumeButton::setHover(bool& field, bool isInside) {
+    field = isInside;
+    if (isInside || !_sliderWindow)
+        return;
+    _closingTimer = PNTimer::after(closingDelay, ifAlive([this] {
+                                       if (!_isPointerOnButton && !_isPointerOnPopUp)
+                                           hideVolumeSlider();
+                                   }));
 }
 
 void TLVolumeButton::showVolumeSlider() {
     const DWRect button = convertRectToScreen(bounds());
-    const DWRect frame(button.midX() - panelSize.width / 2, button.minY() + 1, panelSize.width,
-                       button.height() + panelSize.height);
+    const DWRect frame({button.midX() - panelSize.width / 2, button.maxY()}, panelSize);
     _sliderWindow = PNMake<PNWindow>(frame, PNWindowStyleMask::Borderless, window()->screen());
     _sliderWindow->setOpaque(false);
+    _sliderWindow->setBackgroundColor(PNColor::clearColor());
     _sliderWindow->setContentView(makeSliderContentView());
     window()->addChildWindow(_sliderWindow);
     if (const auto controls = _controls.lock())
@@ -133,14 +136,11 @@ std::shared_ptr<PNView> TLVolumeButton::makeSliderContentView() {
     panel->setMaskImage(makePanelMask());
     panel->addSubview(scrollView);
 
-    auto content = PNMake<TLVolumeButtonContentView>(PNWeak(this));
-    content->addSubview(panel);
+    auto content =
+        PNMake<TLVolumeButtonContentView>(ifAlive([this](bool isInside) { setHover(_isPointerOnPopUp, isInside); }));
+    TLAddFillingSubview(*content, panel);
 
-    const PNVisualFormat format(
-        {{"visualEffectView", panel}, {"scrollSlideView", scrollView}, {"volumeSlider", _volumeSlider}},
-        {{"volumeButtonHeight", bounds().height()}});
-    format.activate("H:|[visualEffectView]|");
-    format.activate("V:|[visualEffectView]-(volumeButtonHeight)-|");
+    const PNVisualFormat format({{"scrollSlideView", scrollView}, {"volumeSlider", _volumeSlider}});
     format.activate("V:|[scrollSlideView]|");
     format.activate("H:|[volumeSlider]|");
     format.activate("V:|-(10)-[volumeSlider]-(2)-|");
@@ -153,6 +153,8 @@ void TLVolumeButton::hideVolumeSlider() {
     if (!sliderWindow)
         return;
     _volumeSlider.reset();
+    _closingTimer.invalidate();
+    _isPointerOnPopUp = false;
     if (PNWindow* parent = sliderWindow->parentWindow())
         parent->removeChildWindow(*sliderWindow);
     if (const auto controls = _controls.lock())

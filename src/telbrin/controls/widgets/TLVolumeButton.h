@@ -1,13 +1,14 @@
 #pragma once
 
+#include "platform/runtime/PNTimer.h"
 #include "platform/runtime/PNValueTransformer.h"
 #include "platform/toolkit/controls/PNButton.h"
 
 class PNSlider;
 class TLControlsViewController;
 
-/// A mute button that opens a volume slider above itself while the pointer is on it. The slider writes back through
-/// the button's "volume" binding.
+/// A mute button that opens a volume slider above itself while the pointer is on either. The slider writes back
+/// through the button's "volume" binding.
 ///
 /// Key: "volume". Main thread.
 class TLVolumeButton final : public PNButton {
@@ -40,6 +41,7 @@ protected:
 private:
     static void declareKeys(PNKeys<Self>& keys);
 
+    void setHover(bool& field, bool isInside);
     void showVolumeSlider();
     std::shared_ptr<PNView> makeSliderContentView();
     void volumeSliderChanged();
@@ -48,6 +50,9 @@ private:
     std::weak_ptr<TLControlsViewController> _controls;
     std::shared_ptr<PNWindow> _sliderWindow;
     std::shared_ptr<PNSlider> _volumeSlider;
+    bool _isPointerOnButton = false;
+    bool _isPointerOnPopUp = false;
+    PNTimer _closingTimer;
 };
 
 /// From a volume to the speaker glyph that shows it.

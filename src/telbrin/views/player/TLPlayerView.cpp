@@ -95,6 +95,8 @@ void TLPlayerView::setUp() {
     setUpControlsContainer();
     observeContentForIndicators();
     pauseDuringSheets();
+    for (const char* keyPath : {"showsControlsPane", "controlsContainerViewController.controlsFrame"})
+        _observations += observe(keyPath, [this] { keepSubtitlesClearOfControls(); });
     setUpVisibility();
 }
 

@@ -267,6 +267,7 @@ private:
 
     void playerLayerNeedsLayout();
     void placePlayerLayer();
+    void keepSubtitlesClearOfControls();
 
     std::optional<KNTime> userInterfaceTimeForPlayerItemTime(const KNTime& time) override;
     std::optional<KNTime> playerItemTimeForUserInterfaceTime(const KNTime& time) override;

@@ -2,6 +2,7 @@
 #include "platform/layers/LMTransaction.h"
 #include "platform/media/playback/TLPlayerLayer.h"
 #include "platform/runtime/PNScope.h"
+#include "telbrin/controls/container/TLControlsContainerViewController.h"
 #include "telbrin/playback/TLPlayerController.h"
 #include "telbrin/views/player/TLPanoramicStretchHelper.h"
 #include "telbrin/views/player/TLPlayerView.h"
@@ -93,6 +94,12 @@ void TLPlayerView::layoutSublayersOfLayer(LMLayer& rootLayer) {
         placePlayerLayer();
     else
         _playerLayer->setFrame(rootLayer.bounds());
+    keepSubtitlesClearOfControls();
+}
+
+void TLPlayerView::keepSubtitlesClearOfControls() {
+    const DWRect controls = showsControlsPane() ? _controls.container->controlsFrame() : DWRect();
+    _playerLayer->setObscuredRect(layer()->convertRectToLayer(controls, _playerLayer.get()));
 }
 
 void TLPlayerView::placePlayerLayer() {

@@ -8,9 +8,9 @@ class SubtitleLayer : public LMLayer {
     PN_OBJECT(SubtitleLayer, LMLayer);
 
 public:
-    /// Sizes the text for a picture that covers `videoRect` of the superlayer, and centres it near the bottom. Hides
-    /// without text, and over a thumbnail that is too small for any to be read.
-    void show(const std::string& text, const DWRect& videoRect);
+    /// Sizes the text for a picture that covers `videoRect` of the superlayer, and centres it near the bottom, clear of
+    /// `obscuredRect`. Hides without text, and over a thumbnail that is too small for any to be read.
+    void show(const std::string& text, const DWRect& videoRect, const DWRect& obscuredRect);
 
 protected:
     void didConstruct() override;
