@@ -86,19 +86,48 @@ TEST_F(TrimmingTest, ReturnJustAfterTheArrowKeysKeepsTheirChanges) {
     EXPECT_FALSE(view->prefersReducedUserInterface());
 }
 
-TEST_F(TrimmingTest, AChangeOfContentCancelsAndLeavesTheNewItemAlone) {
+TEST_F(TrimmingTest, AChangeOfContentCancelsForTheFormerItemAndLeavesTheNewOneAlone) {
     controller().setMinTime(5);
+    auto former = controller().currentItem();
     begin();
     window.drag(atTime(60), atTime(20),
                 [&] { player->replaceCurrentItem(PNMake<ScriptedItem>(MediaScript{.duration = 30})); });
     finishAnimations();
     expectTimes(0, 30);
+    EXPECT_EQ(former->reversePlaybackEndTime().seconds(), 5);
 
     controller().setMinTime(5);
-    begin();
+    former = controller().currentItem();
+    begin({10, 1});
     load({});
     expectTimes(0, 60);
-    EXPECT_THAT(results, ElementsAre(Cancelled, Cancelled));
+    EXPECT_FALSE(former->forwardPlaybackEndTime().isValid());
+
+    former = controller().currentItem();
+    begin({10, 1});
+    view->setPlayerController(PNMake<TLPlayerController>(PNMake<ScriptedPlayer>(MediaScript{})));
+    finishAnimations();
+    expectTimes(0, 60);
+    EXPECT_FALSE(former->forwardPlaybackEndTime().isValid());
+    EXPECT_THAT(results, ElementsAre(Cancelled, Cancelled, Cancelled));
+}
+
+TEST_F(TrimmingTest, AMaximumDurationHoldsWithoutAHandleBeingMoved) {
+    controller().setMinTime(5);
+    controller().seekToTime(40);
+    finishAnimations();
+    begin({10, 1});
+    EXPECT_EQ(trimView().selectionStart(), 5);
+    EXPECT_EQ(trimView().selectionEnd(), 15);
+    EXPECT_NEAR(trimView().currentValue(), 15, 1e-3);
+    window.click(control("Cancel"));
+    expectTimes(5, 60);
+
+    begin({10, 1});
+    controller().setMaxTime(50);
+    window.click(control("Trim"));
+    expectTimes(5, 15);
+    EXPECT_THAT(results, ElementsAre(Cancelled, Trimmed));
 }
 
 TEST_F(TrimmingTest, NeedsTrimmableContentAndAStyleWithTrimControls) {
@@ -127,7 +156,6 @@ TEST_F(TrimmingTest, TheHandlerMayBeginTheNextTrim) {
     window.click(control("Cancel"));
     finishAnimations();
     EXPECT_TRUE(control("Trim").isEnabled());
-    window.drag(atTime(0), atTime(0));
     window.click(control("Trim"));
     expectTimes(0, 10);
     EXPECT_THAT(results, ElementsAre(Trimmed));

@@ -1,5 +1,6 @@
 #include "telbrin/controls/trim/TLTrimControlsViewController.h"
 
+#include "platform/media/playback/TLPlayerItem.h"
 #include "telbrin/playback/TLPlayerController.h"
 #include "telbrin/playback/TLPlayerControllerTimeResolver.h"
 #include "telbrin/trim/TLTrimView.h"
@@ -37,6 +38,7 @@ void TLTrimControlsViewController::setPlayerView(const std::shared_ptr<TLPlayerC
     if (view != playerView())
         finishTracking();
     Base::setPlayerView(view);
+    shortenSelectionIfNeeded();
 }
 
 const std::shared_ptr<TLTrimView>& TLTrimControlsViewController::trimView() {
@@ -53,6 +55,18 @@ const std::shared_ptr<PNView>& TLTrimControlsViewController::buttonsContainerVie
 
 void TLTrimControlsViewController::setMaximumSelectionDuration(double duration) {
     assign("maximumSelectionDuration", _maximumSelectionDuration, duration);
+    shortenSelectionIfNeeded();
+}
+
+// The handles keep to the limit as they move. This is for a selection that they have not made, such as the first.
+void TLTrimControlsViewController::shortenSelectionIfNeeded() {
+    const auto controller = playerController();
+    const double end = _selectionStart + _maximumSelectionDuration;
+    if (!controller || _holdsSelection || !(end >= _selectionStart && end < _selectionEnd))
+        return;
+    setControllerTimes(_selectionStart, end);
+    if (controller->currentTime() > end)
+        controller->seekToTime(end);
 }
 
 // A run of key presses may begin on the playhead and go on to a handle.
@@ -77,6 +91,9 @@ void TLTrimControlsViewController::saveOriginalTimes() {
         return;
     setOriginalMinTime(controller->minTime());
     setOriginalMaxTime(controller->maxTime());
+    // A set meets its host's next controller before it is abandoned.
+    if (const auto item = controller->currentItem(); item && _originalItem.item.expired())
+        _originalItem = {item, item->reversePlaybackEndTime(), item->forwardPlaybackEndTime()};
 }
 
 void TLTrimControlsViewController::followControllerTimes() {
@@ -103,6 +120,7 @@ void TLTrimControlsViewController::setControllerTimes(double minTime, double max
 void TLTrimControlsViewController::trim() {
     const auto keepAlive = PNRetain(this);
     finishTracking();
+    shortenSelectionIfNeeded();
     if (const auto delegate = this->delegate())
         delegate->trimControlsViewControllerDidTrim(*this);
 }
@@ -116,7 +134,12 @@ void TLTrimControlsViewController::cancel() {
 }
 
 void TLTrimControlsViewController::abandon() {
+    const auto keepAlive = PNRetain(this);
     _isAbandoned = true;
+    if (const auto item = _originalItem.item.lock()) {
+        item->setReversePlaybackEndTime(_originalItem.reverseEndTime);
+        item->setForwardPlaybackEndTime(_originalItem.forwardEndTime);
+    }
     cancel();
 }
 

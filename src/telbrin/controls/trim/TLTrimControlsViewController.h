@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/runtime/KNTime.h"
 #include "platform/runtime/PNNumbers.h"
 #include "platform/toolkit/strip/PNKeyrail.h"
 #include "telbrin/controls/playback/TLPlayerControlsViewController.h"
 #include "telbrin/controls/trim/TLTrimControlsViewControllerDelegate.h"
 #include "telbrin/trim/TLTrimViewTypes.h"
+
+class TLPlayerItem;
 
 // The items of a trim set's bar in the control strip.
 inline constexpr std::string_view TLKeyrailTrimControlsItemIdentifier = "telbrin.keyrail.trim.trimControls";
@@ -28,7 +31,7 @@ public:
     void setDelegate(std::weak_ptr<TLTrimControlsViewControllerDelegate> delegate);
     void setPlayerView(const std::shared_ptr<TLPlayerControlsHost>& view) override;
 
-    /// NaN, as at first, is no limit.
+    /// A longer selection is cut short at its end. NaN, as at first, is no limit.
     double maximumSelectionDuration() const { return _maximumSelectionDuration; }
     void setMaximumSelectionDuration(double duration);
     double selectionStart() const { return _selectionStart; }
@@ -53,7 +56,8 @@ public:
     // Actions. The delegate usually lets go of the set inside them.
     void trim();
     void cancel();
-    /// For when the content has changed under the set: it leaves the controller's times alone from now on.
+    /// Cancels when the content has changed under the set: the former item gets its times back, and the new one is
+    /// left alone.
     void abandon();
 
     // For its own trim view and any other that is bound to it; one of them tracks at a time.
@@ -79,6 +83,7 @@ private:
     void saveOriginalTimes();
     void followControllerTimes();
     void holdSelection();
+    void shortenSelectionIfNeeded();
     void finishTracking();
     void setControllerTimes(double minTime, double maxTime);
 
@@ -94,6 +99,12 @@ private:
     double _originalMaxTime = 0;
     /// Whose times those are. The set meets it again each time the host moves to another window.
     std::weak_ptr<TLPlayerController> _originalController;
+    /// The item that the trim began on, with the end times that `abandon` puts back.
+    struct {
+        std::weak_ptr<TLPlayerItem> item;
+        KNTime reverseEndTime;
+        KNTime forwardEndTime;
+    } _originalItem;
 
     TLTrimViewPart _trackedPart = TLTrimViewPart::None;
     std::weak_ptr<TLTrimView> _trackingView;
