@@ -2,28 +2,15 @@
 #include "platform/media/private/Demuxer.h"
 #include "platform/runtime/PNClock.h"
 #include "support/media/WatchedPlayer.h"
+#include "support/runtime/ProcessStatus.h"
 #include "support/runtime/TestClock.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 namespace {
-
-double statusField(const std::string& path, std::string_view name) {
-    std::ifstream status(path);
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with(name))
-            return std::stod(line.substr(name.size()));
-    }
-    return 0;
-}
-
-double residentMebibytes() {
-    return statusField("/proc/self/status", "RssAnon:") / 1024;
-}
 
 /// Of all threads but the main one, which the benchmark itself keeps busy.
 double workerWakeUps() {

@@ -10,9 +10,18 @@ namespace {
 using Source = PNImage::Source;
 
 /// Images of one name share their source, and so its renderings.
+struct NamedSources {
+    static NamedSources& shared() {
+        static auto* named = new NamedSources;
+        return *named;
+    }
+
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<const Source>> sources;
+};
+
 std::shared_ptr<const Source> sourceNamed(const std::string& name) {
-    static std::mutex mutex;
-    static auto& sources = *new std::map<std::string, std::shared_ptr<const Source>>;
+    auto& [mutex, sources] = NamedSources::shared();
     const std::scoped_lock lock(mutex);
     if (const auto known = sources.find(name); known != sources.end())
         return known->second;
@@ -47,6 +56,12 @@ void draw(const PNImage& image, const Source& source, DWContext& context, DWRect
 }
 
 } // namespace
+
+void PNImage::Source::forgetNamedSources() {
+    auto& [mutex, sources] = NamedSources::shared();
+    const std::scoped_lock lock(mutex);
+    sources.clear();
+}
 
 PNImage::PNImage(std::shared_ptr<const Source> source)
     : _source(std::move(source)), _size(_source->size), _capInsets(_source->capInsets) {}

@@ -25,6 +25,18 @@ QByteArray headerFor(const QByteArray& body) {
     return QByteArray(signature.data(), signature.size()) + QCryptographicHash::hash(body, QCryptographicHash::Sha256);
 }
 
+/// Null unless the archive is whole.
+PNValue recordsIn(const PNData& data) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data.data()), std::ssize(data));
+    const QByteArray body = bytes.mid(headerFor({}).size());
+    if (!bytes.startsWith(headerFor(body)))
+        return {};
+    // What the parser has put together before an error is not safe to look at.
+    QCborParserError outcome;
+    const QCborValue records = QCborValue::fromCbor(body, &outcome);
+    return outcome.error == QCborError::NoError ? fromStoredValue(records) : PNValue();
+}
+
 class ArchivedClasses {
 public:
     using Factory = std::shared_ptr<PNObject> (*)();
@@ -90,10 +102,7 @@ private:
 class Reader final : public PNCoder::Archive {
 public:
     explicit Reader(const PNData& data) {
-        const QByteArray bytes(reinterpret_cast<const char*>(data.data()), std::ssize(data));
-        const QByteArray body = bytes.mid(headerFor({}).size());
-        const PNValue records =
-            bytes.startsWith(headerFor(body)) ? fromStoredValue(QCborValue::fromCbor(body)) : PNValue();
+        const PNValue records = recordsIn(data);
         if (const auto* items = records.boxed<PNArray>())
             for (const PNValue& item : *items)
                 _records.push_back({item.boxed<PNDictionary>() ? item.as<PNDictionary>() : PNDictionary()});

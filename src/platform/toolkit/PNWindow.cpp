@@ -46,8 +46,9 @@ void PNWindow::didConstruct() {
 PNWindow::~PNWindow() {
     if (_saveTimer.isValid())
         saveRestorableState();
-    removeAllSheets();
+    // First, so that nobody who hears of a sheet's end finds this window still to be the main one.
     orderOut();
+    removeAllSheets();
     for (const auto& child : std::exchange(_childWindows, {}))
         child->_parentWindow = nullptr;
     setContentView(nullptr);

@@ -22,6 +22,8 @@ struct PNImage::Source {
 
     /// Null when the text is not SVG, or has no size.
     static std::shared_ptr<const Source> svg(std::string text);
+    /// Lets go of what is kept for `PNImage::imageNamed`, so that a count of objects shows only leaks.
+    static void forgetNamedSources();
 
     std::shared_ptr<DWImage> rendering(const Request& request) const;
 

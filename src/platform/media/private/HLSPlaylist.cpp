@@ -124,7 +124,7 @@ private:
 
     void readLink(PNURL url) {
         if (auto variant = std::exchange(_variant, std::nullopt)) {
-            const double bandwidth = PNParseDouble((*variant)["BANDWIDTH"]).value_or(0);
+            const std::int64_t bandwidth = parseCount((*variant)["BANDWIDTH"]);
             _playlist.variants.push_back({std::move(url), bandwidth, (*variant)["AUDIO"]});
             return;
         }

@@ -12,7 +12,7 @@ struct HLSPlaylist {
 
     struct Variant {
         PNURL url;
-        double bandwidth = 0;
+        std::int64_t bandwidth = 0;
         std::string audioGroup;
     };
 
