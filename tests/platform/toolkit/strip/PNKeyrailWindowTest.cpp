@@ -197,4 +197,14 @@ TEST_F(ControlStrip, StaysDimUntilTheNextInput) {
     EXPECT_EQ(window.colorAt(bezel).red(), brightness);
 }
 
+TEST_F(ControlStrip, LetsTheMainWindowDieUnderItsSheet) {
+    auto other = PNMake<PNWindow>(DWRect(0, 0, 200, 100), PNWindowStyleStandard, window->screen());
+    other->setKeyrail(provider->bar({"A"}));
+    other->makeKeyAndOrderFront();
+    other->beginSheet(PNMake<PNWindow>(DWRect(0, 0, 100, 50)));
+    window.update();
+    other.reset();
+    EXPECT_THAT(window.labels(), IsEmpty());
+}
+
 } // namespace
