@@ -3,6 +3,8 @@
 #include "platform/media/capture/TLTestPatternCamera.h"
 #include "platform/toolkit/controls/PNTextField.h"
 #include "platform/toolkit/strip/PNKeyrailWindow.h"
+#include "support/capture/RecordingStopwatch.h"
+#include "support/capture/RoomSound.h"
 #include "support/media/CaptureDevices.h"
 #include "support/media/ProbedMovie.h"
 #include "support/media/WatchedPlayer.h"
@@ -45,9 +47,7 @@ protected:
         server.addMicrophone("desk", "Desk", "speakers");
         headset = server.addMicrophone("headset", "Headset", "room");
         EXPECT_TRUE(waitUntil([] { return TLCaptureDevice::deviceWithUniqueID("headset") != nullptr; }));
-        tone.emplace(std::vector<std::string>{
-            "paplay", "--device=room",
-            customFixture("long-tone.wav", {"-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*440*t):d=60:s=8000"})});
+        tone.emplace(commandToPlay(RoomSound::Tone));
         devices.addCamera("Dark");
         TLCaptureDevice::registerDevice(pattern);
 
@@ -76,14 +76,13 @@ protected:
 
     /// Records, pauses, resumes and stops with the button in `root`, and checks the file.
     void recordTwoStretches(PNView& root, const std::vector<std::string>& pauseKeys) {
-        std::vector<double> clicks;
-        const auto stopwatch =
-            PNApplication::shared().monitorEvents(PNEventMask::LeftMouseUp, [&](const PNEvent& event) {
-                // In the strip each click comes again as a finger's, and it is that one which acts.
-                if (event.isFromTouch == (root.window() != window.get()))
-                    clicks.push_back(PNClock::now());
-                return false;
-            });
+        RecordingStopwatch stopwatch(controller());
+        const auto monitor = PNApplication::shared().monitorEvents(PNEventMask::LeftMouseUp, [&](const PNEvent& event) {
+            // In the strip each click comes again as a finger's, and it is that one which acts.
+            if (event.isFromTouch == (root.window() != window.get()))
+                stopwatch.willAct();
+            return false;
+        });
         const auto holdKeys = [&](const char* command) {
             for (const std::string& key : pauseKeys)
                 desktop.xdotool({command, key});
@@ -100,13 +99,13 @@ protected:
         const auto resume = control(root, "resume recording");
         runFor(1);
         desktop.click(resume);
-        EXPECT_TRUE(labelChanges(root, "recorded time"));
-        desktop.click(control(root, "stop recording"));
+        const auto stop = control(root, "stop recording");
+        EXPECT_TRUE(labelChanges(root, "recorded time") && stopwatch.waitForDevices());
+        desktop.click(stop);
         control(root, "start recording");
 
         const ProbedMovie movie(take->path);
-        ASSERT_THAT(clicks, SizeIs(4));
-        EXPECT_NEAR(movie.duration(), (clicks[1] - clicks[0]) + (clicks[3] - clicks[2]), 0.2);
+        stopwatch.expectLength(movie.duration());
         const std::vector<float> sound = movie.sound();
         ASSERT_GE(sound.size(), 36000);
         EXPECT_NEAR(toneFrequency(std::span(sound).subspan(12000, 24000), 48000), 440, 40);
@@ -177,18 +176,15 @@ TEST_F(CaptureViewOnDesktop, ShowsThatTheMicrophoneWasUnplugged) {
 
 class ExampleRecorder : public Test {
 protected:
-    /// Presses the space bar in the program's window until it records.
-    void startRecording(const ChildProcess& program) {
+    /// Presses the space bar in the program's window, and waits until the first fragment is whole on the disk.
+    [[nodiscard]] bool startRecording(const ChildProcess& program, const std::function<bool()>& isReady) {
         const std::string id =
             desktop.xdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(program.id())});
         desktop.xdotool({"windowactivate", "--sync", id.substr(0, id.find('\n'))});
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            runFor(0.5);
-            desktop.pressKey("space");
-            if (waitUntil([&] { return !filesIn(directory).empty(); }, 6))
-                return;
-        }
-        FAIL() << program.errors();
+        if (!waitUntil(isReady, 60))
+            return false;
+        desktop.pressKey("space");
+        return waitUntil([&] { return !filesIn(directory).empty() && ProbedMovie(output).duration() > 1.5; }, 60);
     }
 
     const std::string recorder = buildPath("bin/telbrin-recorder");
@@ -214,8 +210,10 @@ TEST_F(ExampleRecorder, TakesScreenshotsAndRefusesAFileThatExists) {
 TEST_F(ExampleRecorder, FinishesItsRecordingWhenItsWindowIsClosed) {
     server.addMicrophone("desk", "Desk", "speakers");
     ChildProcess program({recorder, "--audio", output});
-    startRecording(program);
-    runFor(1);
+    const auto listens = [&] {
+        return server.control({"list", "source-outputs"}).find("\"Capture\"") != std::string::npos;
+    };
+    ASSERT_TRUE(startRecording(program, listens)) << program.errors();
     desktop.pressKey("alt+F4");
     EXPECT_EQ(program.waitForExit(), 0) << program.errors();
     EXPECT_EQ(ProbedMovie(output).entries("stream=codec_type"), "audio");
@@ -224,8 +222,11 @@ TEST_F(ExampleRecorder, FinishesItsRecordingWhenItsWindowIsClosed) {
 
 TEST_F(ExampleRecorder, ShowsThatTheDiskIsFull) {
     ChildProcess program({"env", "--ignore-signal=XFSZ", recorder, "--test-camera", output});
-    startRecording(program);
-    ASSERT_TRUE(waitUntil([&] { return ProbedMovie(output).duration() > 1; }));
+    const auto showsGreenBar = [&] {
+        const auto screen = desktop.screenshot();
+        return isCloseTo(screen->colorAt(screen->width() / 2, screen->height() / 2 - 50), {0, 0.75, 0}, 0.2);
+    };
+    ASSERT_TRUE(startRecording(program, showsGreenBar)) << program.errors();
     runProgram(
         {"prlimit", "--pid", std::to_string(program.id()), "--fsize=" + std::to_string(readFile(output).size())});
 

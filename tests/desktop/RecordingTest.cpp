@@ -4,6 +4,8 @@
 #include "platform/media/capture/TLTestPatternCamera.h"
 #include "platform/runtime/PNQueue.h"
 #include "support/capture/RecordingDelegate.h"
+#include "support/capture/RecordingStopwatch.h"
+#include "support/capture/RoomSound.h"
 #include "support/media/CaptureDevices.h"
 #include "support/media/ProbedMovie.h"
 #include "support/media/SoundRecorder.h"
@@ -33,10 +35,8 @@ struct Studio {
     void plugIn() { microphone = server.addMicrophone("microphone", "Desk Microphone", "room"); }
 
     /// Until the microphone hears it.
-    [[nodiscard]] bool play(Fixture fixture) {
-        server.control({"set-default-sink", "room"});
-        source.emplace(fixture);
-        source->player->play();
+    [[nodiscard]] bool play(RoomSound sound) {
+        source.emplace(commandToPlay(sound));
         return waitUntil([this] { return controller->audioLevel() > 0.2; });
     }
 
@@ -53,7 +53,7 @@ struct Studio {
     CaptureDevices devices;
     std::shared_ptr<RecordingDelegate> take = std::make_shared<RecordingDelegate>();
     std::shared_ptr<TLCaptureController> controller = PNMake<TLCaptureController>();
-    std::optional<WatchedPlayer> source;
+    std::optional<ChildProcess> source;
 };
 
 /// `ffmpeg` decodes it without complaint, and our own player seeks in it and plays it to its end.
@@ -75,49 +75,52 @@ TEST(Recording, LastsAsLongAsWasRecordedWithSoundInStep) {
     const auto camera = PNMake<ScriptedCaptureDevice>(TLCaptureDevice::Properties{.uniqueID = "camera"});
     Studio studio(camera);
     const SoundRecorder ear("room");
-    ASSERT_TRUE(studio.play(Fixture::Beeps));
+    ASSERT_TRUE(studio.play(RoomSound::Beeps));
 
     // The camera sees a lamp that flashes at each beep. It delivers late, when it is known what was heard.
     std::size_t flashCount = ear.onsets().size();
     const PNTimer filming = PNTimer::every(1.0 / 30, PNQueue::main(), [&] {
         const double time = PNClock::now() - 0.1;
         const std::vector<double> beeps = ear.onsets();
-        if (flashCount < beeps.size() && beeps[flashCount] < time)
+        while (flashCount < beeps.size() && beeps[flashCount] < time)
             camera->sendPicture(0xFFFFFF, beeps[flashCount++]);
         camera->sendPicture(0, time);
     });
-    // Between beeps, so that none is cut in two.
-    const auto actAfterBeeps = [&](std::size_t count, double delay, void (TLCaptureController::*action)()) {
-        EXPECT_TRUE(waitUntil([&, end = flashCount + count] { return flashCount >= end; }));
-        runFor(delay);
+    const auto filmBeeps = [&](std::size_t count) {
+        return waitUntil([&, end = ear.onsets().size() + count] { return flashCount >= end; });
+    };
+    RecordingStopwatch stopwatch(*studio.controller);
+    const auto act = [&](void (TLCaptureController::*action)()) {
+        stopwatch.willAct();
         (*studio.controller.*action)();
-        return PNClock::now();
     };
 
-    double length = -actAfterBeeps(1, 0.3, &TLCaptureController::startRecording);
-    length += actAfterBeeps(2, 0.2, &TLCaptureController::pauseRecording);
-    length -= actAfterBeeps(1, 0.5, &TLCaptureController::resumeRecording);
-    length += actAfterBeeps(2, 0.3, &TLCaptureController::stopRecording);
+    act(&TLCaptureController::startRecording);
+    ASSERT_TRUE(filmBeeps(4));
+    act(&TLCaptureController::pauseRecording);
+    runFor(0.75);
+    act(&TLCaptureController::resumeRecording);
+    ASSERT_TRUE(filmBeeps(4) && stopwatch.waitForDevices());
+    act(&TLCaptureController::stopRecording);
     ASSERT_TRUE(studio.waitForFile());
     EXPECT_EQ(studio.take->error, nullptr);
 
     const ProbedMovie movie(studio.take->path);
-    EXPECT_NEAR(movie.duration(), length, 0.2);
+    stopwatch.expectLength(movie.duration());
     const std::vector<double> flashes = movie.flashes();
     const std::vector<double> beeps = movie.onsets();
-    ASSERT_THAT(flashes, SizeIs(Ge(4)));
-    // Before the pause and after it. A busy machine may light the lamp late for one beep of the two.
-    for (const std::size_t first : {std::size_t{0}, flashes.size() - 2})
-        EXPECT_THAT(beeps, Contains(AnyOf(DoubleNear(flashes[first], 0.04), DoubleNear(flashes[first + 1], 0.04))));
+    ASSERT_THAT(flashes, SizeIs(Ge(6)));
+    // Before the pause and after it. A busy machine may light the lamp late for some of the beeps.
+    const auto isAtABeep = Truly([&](double flash) { return Value(beeps, Contains(DoubleNear(flash, 0.04))); });
+    for (const std::size_t first : {std::size_t{0}, flashes.size() - 3})
+        EXPECT_THAT(std::vector(&flashes[first], &flashes[first] + 3), Contains(isAtABeep)) << PrintToString(beeps);
     expectPlayable(studio.take->path);
 }
 
 TEST(Recording, MetersAndMonitorsTheMicrophone) {
     Studio studio;
     const SoundRecorder speakers;
-    const ChildProcess tone(
-        {"paplay", "--device=room",
-         customFixture("long-tone.wav", {"-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*440*t):d=60:s=8000"})});
+    ASSERT_TRUE(studio.play(RoomSound::Tone));
     EXPECT_TRUE(waitUntil([&] { return std::abs(studio.controller->audioLevel() - 1 / std::sqrt(2)) < 0.03; }));
     EXPECT_EQ(speakers.peak(), 0);
 
@@ -136,7 +139,7 @@ TEST(Recording, MetersAndMonitorsTheMicrophone) {
 TEST(Recording, StopsWhenTheMicrophoneIsUnpluggedAndCanGoOnWhenItReturns) {
     Studio studio;
     studio.server.addMicrophone("bystander", "Bystander", "room");
-    ASSERT_TRUE(studio.play(Fixture::LongMovie));
+    ASSERT_TRUE(studio.play(RoomSound::Tone));
     studio.controller->startRecording();
     ASSERT_TRUE(studio.recordUntil(1.5));
 
@@ -157,10 +160,10 @@ TEST(Recording, StopsWhenTheMicrophoneIsUnpluggedAndCanGoOnWhenItReturns) {
 
 TEST(Recording, StopsOnAFullDiskWithWhatFitted) {
     Studio studio;
-    ASSERT_TRUE(studio.play(Fixture::LongMovie));
+    ASSERT_TRUE(studio.play(RoomSound::Tone));
     studio.controller->startRecording();
-    ASSERT_TRUE(
-        waitUntil([&] { return studio.controller->recordedTime() > 1.5 && !readFile(studio.take->path).empty(); }));
+    // Once the second fragment shows, the first is whole.
+    ASSERT_TRUE(waitUntil([&] { return ProbedMovie(studio.take->path).duration() > 1.5; }));
     {
         const FullDisk disk(readFile(studio.take->path).size() + 5000);
         ASSERT_TRUE(studio.waitForFile());
@@ -179,7 +182,7 @@ TEST(Recording, SurvivesTheDeathOfItsProcess) {
     const auto recordAndDie = [&] {
         Studio studio;
         const auto output = studio.controller->fileOutput();
-        if (studio.play(Fixture::LongMovie))
+        if (studio.play(RoomSound::Tone))
             output->startRecordingToOutputFileURL(PNURL::fileURL(path));
         if (waitUntil([&] { return output->recordedDuration().seconds() >= 3.9; })) {
             writeFile(path + ".time", std::to_string(output->recordedDuration().seconds()));

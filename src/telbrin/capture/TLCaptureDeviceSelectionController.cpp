@@ -56,12 +56,16 @@ TLCaptureDeviceSelectionController::TLCaptureDeviceSelectionController(std::shar
 
 void TLCaptureDeviceSelectionController::didConstruct() {
     Base::didConstruct();
-    // Later, so that a device that is replaced by its successor is seen to go and to come in one refresh.
-    const auto scheduleRefresh = ifAlive([this](const PNNotification&) {
-        PNRunLoop::main().perform(ifAlive([this] { refreshDevices(); }), PNRunLoopMode::Common);
-    });
     for (const auto name : {TLCaptureDeviceWasConnectedNotification, TLCaptureDeviceWasDisconnectedNotification})
-        _observations += PNNotificationCenter::defaultCenter().observe(name, nullptr, scheduleRefresh);
+        _observations += PNNotificationCenter::defaultCenter().observe(
+            name, nullptr, ifAlive([this](const PNNotification&) { scheduleRefresh(); }));
+    // While the session is stopped, its devices are there for other applications to take.
+    for (const char* keyPath :
+         {"videoInput.device.inUseByAnotherApplication", "audioInput.device.inUseByAnotherApplication"})
+        _observations += observe(keyPath, PNObserve::New, [this](const PNChange& change) {
+            if (change.newValue.as<bool>())
+                scheduleRefresh();
+        });
     refreshDevices();
     TLAuditedLogProem(this);
 }
@@ -217,25 +221,36 @@ void TLCaptureDeviceSelectionController::removeOwnedInput(const Device& device) 
 
 // Following the devices. Observers may choose again in the midst of any of this, so it iterates over copies.
 
+// Later, so that a device that is replaced by its successor is seen to go and to come in one refresh.
+void TLCaptureDeviceSelectionController::scheduleRefresh() {
+    PNRunLoop::main().perform(ifAlive([this] { refreshDevices(); }), PNRunLoopMode::Common);
+}
+
 void TLCaptureDeviceSelectionController::refreshDevices() {
     const TLCaptureDevices present = presentDevices();
-    handleVanishedDevices(present);
+    handleLostDevices(present);
     reAddReturnedDevices(present);
     publish(_video, present);
     publish(_audio, present);
 }
 
-void TLCaptureDeviceSelectionController::handleVanishedDevices(const TLCaptureDevices& present) {
-    TLCaptureDevices vanished;
+void TLCaptureDeviceSelectionController::handleLostDevices(const TLCaptureDevices& present) {
+    const auto errorOfLoss = [&](const Device& device) -> std::shared_ptr<PNError> {
+        if (!contains(present, device))
+            return disconnectionError(*device);
+        return ownedInput(device) && device->isInUseByAnotherApplication() ? device->checkAvailability() : nullptr;
+    };
+
+    TLCaptureDevices lost;
     for (Medium* medium : {&_video, &_audio}) {
         for (const Device& device : heldDevices(*medium)) {
-            if (!contains(present, device)) {
-                setError(disconnectionError(*device), device, *medium);
-                addOnce(vanished, device);
+            if (const auto error = errorOfLoss(device)) {
+                setError(error, device, *medium);
+                addOnce(lost, device);
             }
         }
     }
-    for (const Device& device : vanished)
+    for (const Device& device : lost)
         removeOwnedInput(device);
 }
 

@@ -80,8 +80,9 @@ private:
     void removeOwnedInput(const Device& device);
 
     // Following the devices
+    void scheduleRefresh();
     void refreshDevices();
-    void handleVanishedDevices(const TLCaptureDevices& present);
+    void handleLostDevices(const TLCaptureDevices& present);
     void reAddReturnedDevices(const TLCaptureDevices& present);
     void publish(Medium& medium, const TLCaptureDevices& present);
     void attemptToReAddDevice(const Device& device);

@@ -1,6 +1,9 @@
 #include "CaptureTest.h"
 #include "platform/media/capture/TLCaptureAudioPreviewOutput.h"
 #include "platform/runtime/PNException.h"
+#include "support/media/FakeVideoSystem.h"
+
+#include <chrono>
 
 using namespace testing;
 
@@ -83,6 +86,28 @@ TEST_F(CaptureDeviceSelection, WaitsForABusyCamera) {
     busy->setInUseByAnotherApplication(false);
     EXPECT_EQ(error(), "");
     EXPECT_TRUE(busy->isRunning() && controller->canStartRecording());
+}
+
+TEST_F(CaptureDeviceSelection, WaitsForACameraThatWasTakenWhileTheSessionStood) {
+    FakeVideoSystem& kernel = *devices.videoSystem;
+    kernel.plugIn({{{"YUYV", 64, 48}}});
+    settle();
+    const auto session = controller->session();
+    session->stopRunning();
+    kernel.setHeldByAnother(true);
+    session->startRunning();
+    // The camera has a thread of its own, which the test clock does not wait for.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (error().empty() && std::chrono::steady_clock::now() < giveUp)
+        settle();
+    clock.advance(3);
+    EXPECT_THAT(error(), HasSubstr("is being used by another application"));
+    EXPECT_FALSE(controller->canStartRecording());
+
+    kernel.setHeldByAnother(false);
+    clock.advance(1);
+    EXPECT_EQ(error(), "");
+    EXPECT_TRUE(controller->videoInput() && controller->canStartRecording());
 }
 
 TEST_F(CaptureDeviceSelection, SharesOneInputOfAMuxedDevice) {

@@ -77,6 +77,8 @@ void TLCaptureDeviceInput::streamDidFail(const std::shared_ptr<PNError>& error) 
     _restartTimer = PNTimer::after(restartDelay, PNQueue::main(), ifAlive([this] { restartStream(); }));
     if (const auto session = _session.lock())
         session->inputDidFail(*this, error);
+    // No event tells a device that another application has taken it: it finds out when it is asked.
+    _device->checkAvailability();
 }
 
 void TLCaptureDeviceInput::connectionDidChange() {

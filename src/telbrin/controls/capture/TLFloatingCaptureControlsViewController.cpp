@@ -14,10 +14,14 @@ std::shared_ptr<PNImage> TLFloatingCaptureControlsViewController::backgroundBack
     return TLImageNamed("FloatingControlsRegularBackdropViewMask");
 }
 
+TLMargin TLFloatingCaptureControlsViewController::marginWith(const TLMargin& hostMargin) {
+    constexpr double own = 8;
+    return {hostMargin.top + own, hostMargin.right + own, hostMargin.bottom + own, hostMargin.left + own};
+}
+
 TLMargin TLFloatingCaptureControlsViewController::controlsContentViewMargin() const {
     const auto host = captureView();
-    const TLMargin margin = host ? host->floatingCaptureControlsMargin() : TLMarginZero;
-    return {margin.top + 8, margin.right + 8, margin.bottom + 8, margin.left + 8};
+    return marginWith(host ? host->floatingCaptureControlsMargin() : TLMarginZero);
 }
 
 bool TLFloatingCaptureControlsViewController::movableControlsContentView() const {

@@ -10,6 +10,9 @@ class TLFloatingCaptureControlsViewController final : public TLCaptureControlsRe
     PN_OBJECT(TLFloatingCaptureControlsViewController, TLCaptureControlsRecordingViewController);
 
 public:
+    /// The panel's own margin with that of its capture view added.
+    static TLMargin marginWith(const TLMargin& hostMargin);
+
     std::shared_ptr<PNImage> backgroundBackdropViewMaskImage() const override;
     TLControlsLayoutStyle layoutStyle() const override { return TLControlsLayoutStyle::Floating; }
     DWSize intrinsicControlsContentViewSize() const override { return {318, 75}; }

@@ -3,6 +3,7 @@
 #include "platform/layers/LMLayer.h"
 #include "platform/media/capture/TLCaptureDeviceInput.h"
 #include "platform/runtime/PNException.h"
+#include "telbrin/controls/capture/TLFloatingCaptureControlsViewController.h"
 #include "telbrin/utilities/TLLogging.h"
 
 #include <algorithm>
@@ -163,7 +164,8 @@ void TLCaptureView::decodeWithCoder(PNCoder& coder) {
     _visibility->setInitiallyShown(coder.decode(TLShowsControlPaneCoderKey, true));
 
     const TLMargin margin = TLDecodeMargin(coder, TLFloatingCaptureControlsMarginCoderKey);
-    if (std::min({margin.top, margin.right, margin.bottom, margin.left}) >= 0)
+    const TLMargin total = TLFloatingCaptureControlsViewController::marginWith(margin);
+    if (std::min({total.top, total.right, total.bottom, total.left}) >= 0)
         setFloatingCaptureControlsMargin(margin);
     else
         coder.fail("The margin of the floating controls is negative.");

@@ -90,7 +90,10 @@ public:
     void setControlsStyle(TLCaptureViewControlsStyle style);
     /// Null before the view has first entered a window.
     const std::shared_ptr<TLCaptureControlsViewController>& captureControlsViewController() const { return _controls; }
-    /// The room that the floating controls leave at the view's edges, beyond their own. None may be negative.
+    /// Detaches the former set and attaches this one. It is a change of style that puts a set on screen.
+    void setCaptureControlsViewController(std::shared_ptr<TLCaptureControlsViewController> controls);
+    /// The room that the floating controls leave at the view's edges, beyond their own 8 points. The sum may not
+    /// be negative.
     TLMargin floatingCaptureControlsMargin() const override { return _floatingMargin; }
     void setFloatingCaptureControlsMargin(const TLMargin& margin);
 

@@ -24,7 +24,8 @@ std::shared_ptr<TLCaptureControlsViewController> makeControlSet(TLCaptureViewCon
 
 void TLCaptureView::declareControlsKeys(PNKeys<Self>& keys) {
     keys.add("controlsStyle", &Self::controlsStyle, &Self::setControlsStyle).exposedAsBinding();
-    keys.add("captureControlsViewController", &Self::captureControlsViewController);
+    keys.add("captureControlsViewController", &Self::captureControlsViewController,
+             &Self::setCaptureControlsViewController);
     keys.add("floatingCaptureControlsMargin", &Self::floatingCaptureControlsMargin,
              &Self::setFloatingCaptureControlsMargin);
     keys.add("controlsVisibility", &Self::_visibility);
@@ -41,7 +42,7 @@ void TLCaptureView::setControlsStyle(TLCaptureViewControlsStyle style) {
 }
 
 void TLCaptureView::setFloatingCaptureControlsMargin(const TLMargin& margin) {
-    if (TLAssertMarginIsNotNegative(margin))
+    if (TLAssertMarginIsNotNegative(TLFloatingCaptureControlsViewController::marginWith(margin)))
         assignIfChanged("floatingCaptureControlsMargin", _floatingMargin, margin);
 }
 
@@ -59,14 +60,18 @@ void TLCaptureView::setUpControls() {
 void TLCaptureView::replaceControlSet() {
     TLAuditedLog("CaptureView controls style changed to: %ld", _controlsStyle);
     takeFocusFromSubviews();
-    {
-        auto change = changing("captureControlsViewController");
-        detachControlSet();
-        _controls = makeControlSet(_controlsStyle);
-        attachControlSet();
-    }
+    setCaptureControlsViewController(makeControlSet(_controlsStyle));
     showCurrentControlsIn(*_controlsContainer);
     _visibility->showControlsTemporarily();
+}
+
+void TLCaptureView::setCaptureControlsViewController(std::shared_ptr<TLCaptureControlsViewController> controls) {
+    if (controls == _controls)
+        return;
+    auto change = changing("captureControlsViewController");
+    detachControlSet();
+    _controls = std::move(controls);
+    attachControlSet();
 }
 
 void TLCaptureView::attachControlSet() {

@@ -143,6 +143,9 @@ TEST_F(CaptureView, ShowsTheControlsOfItsStyleAndTakesTheFocusAlong) {
     EXPECT_TRUE(control("start recording").isFirstResponder());
     EXPECT_EQ(Spot(control("start recording")).location.x, Spot(view).location.x);
     EXPECT_EQ(shownViews<TLMovableView>(*view).at(0)->frame(), DWRect(161, 158, 318, 75));
+    view->setFloatingCaptureControlsMargin({.bottom = -8});
+    EXPECT_EQ(view->captureControlsViewController()->controlsContentViewMargin().bottom, 0);
+    EXPECT_THROW(view->setFloatingCaptureControlsMargin({.bottom = -9}), PNInternalInconsistencyException);
 
     view->setControlsStyle(Style::InlineDeviceSelection);
     finishAnimations();
@@ -368,7 +371,7 @@ TEST_F(CaptureView, HidesItsControlsWhileThereIsNoReasonToShowThem) {
 
 TEST_F(CaptureView, ArchivesItsSettingsAndKeepsItsLayout) {
     view->setVideoGravity(TLLayerVideoGravityResize);
-    view->setFloatingCaptureControlsMargin({1, 2, 3, 1e-5});
+    view->setFloatingCaptureControlsMargin({1, 2, -3, 1e-5});
     show(Style::InlineDeviceSelection);
     clock.advance(4);
 
