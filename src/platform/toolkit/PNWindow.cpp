@@ -87,8 +87,9 @@ void PNWindow::setContentView(std::shared_ptr<PNView> view) {
     view->move(nullptr, this, [&] {
         _contentView = view;
         _rootLayer->addSublayer(view->layer());
+        // Before the view hears of its window: a layout from then on takes its size for the window's.
+        view->setFrame({{}, _frame.size});
     });
-    view->setFrame({{}, _frame.size});
 }
 
 PNAccessibility::Elements PNWindow::accessibilityChildren() {

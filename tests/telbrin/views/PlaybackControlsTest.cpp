@@ -281,6 +281,15 @@ TEST_F(PlaybackControls, TheSlowMotionSliderEditsTheHostsRange) {
     EXPECT_EQ(panel()->frame().height(), 75);
 }
 
+TEST_F(PlaybackControls, APanelThatGrowsOnEnteringAWindowLeavesItsSizeAlone) {
+    const auto other = PNMake<TLPlayerView>();
+    other->setControlsStyle(Style::Floating);
+    other->setSlowMotionTimeRange({{1, 4}, {1, 4}});
+    const TestWindow otherWindow(other, {640, 360});
+    EXPECT_EQ(other->frame().size, (DWSize{640, 360}));
+    EXPECT_EQ(shownViews<TLMovableView>(*other).at(0)->frame().size, (DWSize{440, 99}));
+}
+
 TEST_F(PlaybackControls, TabGoesRoundTheFloatingPanelAndSpaceWorksEitherWay) {
     setStyle(Style::Floating);
     window->makeFirstResponder(view.get());
