@@ -58,7 +58,7 @@ function(telbrin_export_only target)
     set(patterns "")
     foreach(prefix IN LISTS ARGN)
         # The last two stand for "vtable for", "typeinfo for", "thunk to" and the like.
-        string(APPEND patterns "${prefix}*; *?for?${prefix}*; *?to?${prefix}*;\n")
+        string(APPEND patterns "${prefix}*; *?for?${prefix}*; *thunk?to?${prefix}*;\n")
     endforeach()
     set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports)
     file(CONFIGURE OUTPUT ${script} CONTENT "{ global: extern \"C++\" {\n${patterns}}; local: *; };\n")
