@@ -3,8 +3,14 @@
 #include "platform/runtime/PNFormat.h"
 
 #include <climits>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+
+// A worker may still be hashing or drawing random bytes when the host exits, so the library must outlive `exit`.
+[[gnu::constructor]] static void keepCryptographyUntilTheEnd() {
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
+}
 
 namespace {
 

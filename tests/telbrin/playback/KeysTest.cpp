@@ -135,17 +135,21 @@ TEST_F(Keys, NetworkUseWhilePausedIsCounted) {
 }
 
 TEST_F(Keys, AControllerThatDiesMidwayLeavesNothingBehind) {
+    const auto abandonBusyControllers = [&] {
+        for (int i = 0; i < 20; ++i) {
+            const auto busy = PNMake<TLPlayerController>(PNMake<ScriptedPlayer>());
+            busy->setRate(5);
+            if (i % 2 == 0)
+                clock.advance(0.1);
+            busy->seekToTime(i);
+            busy->play();
+            busy->beginScanningForward();
+        }
+        settle();
+    };
+    abandonBusyControllers(); // Makes the objects that are shared for good.
     const std::size_t count = PNObject::liveCount();
-    for (int i = 0; i < 20; ++i) {
-        const auto busy = PNMake<TLPlayerController>(PNMake<ScriptedPlayer>());
-        busy->setRate(5);
-        if (i % 2 == 0)
-            clock.advance(0.1);
-        busy->seekToTime(i);
-        busy->play();
-        busy->beginScanningForward();
-    }
-    settle();
+    abandonBusyControllers();
     EXPECT_EQ(PNObject::liveCount(), count);
     EXPECT_FALSE(clock.hasTimers());
 }
