@@ -65,6 +65,8 @@ void TLTrackViewController::updateTrackView() {
 
     _trackView->setUpdatesDuringLiveResize(_updatesDuringLiveResize);
     _trackView->setPlayerController(controller);
+    // The tracks may have loaded only now, after the view was laid out with nothing to show.
+    _trackView->setNeedsLayout();
     if (const auto videoView = std::dynamic_pointer_cast<TLVideoTrackView>(_trackView))
         videoView->setTrimThumbnailPlayerLayer(_trimThumbnailPlayerLayer);
 }
