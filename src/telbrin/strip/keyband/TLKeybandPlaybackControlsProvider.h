@@ -1,25 +1,17 @@
 #pragma once
 
 #include "telbrin/strip/keyband/TLKeybandMediaSelectionViewController.h"
-#include "telbrin/strip/shared/TLStripPlaybackProvider.h"
+#include "telbrin/strip/keyband/TLKeybandPlaybackControlsController.h"
+#include "telbrin/strip/shared/TLStripAdaptingPlaybackProvider.h"
 
 /// The Keyband playback bar. Its subtitle button only lists the options.
-class TLKeybandPlaybackControlsProvider : public TLStripPlaybackProvider,
+class TLKeybandPlaybackControlsProvider : public TLStripAdaptingPlaybackProvider<TLKeybandPlaybackControlsController>,
                                           public TLKeybandMediaSelectionViewControllerDelegate {
-    PN_OBJECT(TLKeybandPlaybackControlsProvider, TLStripPlaybackProvider);
+    PN_OBJECT(TLKeybandPlaybackControlsProvider, TLStripAdaptingPlaybackProvider<TLKeybandPlaybackControlsController>);
 
 public:
-    using Host = std::shared_ptr<TLKeybandPlaybackControlsControlling>;
-
-    TLKeybandPlaybackControlsProvider() : Base(TLKeybandGeneration, isDisabled()) {}
+    TLKeybandPlaybackControlsProvider() : Base(TLKeybandGeneration) {}
     ~TLKeybandPlaybackControlsProvider() override;
-
-    /// A `TLPlayerController`, or an object of the host's own.
-    const Host& playbackControlsController() const { return _playbackControlsController; }
-    void setPlaybackControlsController(Host controller);
-    /// What the items work with: that object, or an adapter for it.
-    const std::shared_ptr<TLKeybandModel>& playerController() const { return _playerController; }
-    void setPlayerController(std::shared_ptr<TLKeybandModel> model);
 
     void didSelectAudioKeybandMediaSelectionOption(TLKeybandMediaSelectionViewController&,
                                                    const TLKeybandOption& option) override;
@@ -30,11 +22,4 @@ protected:
     std::shared_ptr<TLStripPlaybackViewController> makePlaybackViewController() override;
     std::shared_ptr<PNViewController> makeOptionListViewController() override;
     void setUpCollapsedRepresentation(PNPopoverKeyrailItem& item) override;
-
-private:
-    static void declareKeys(PNKeys<Self>& keys);
-    static bool isDisabled();
-
-    Host _playbackControlsController;
-    std::shared_ptr<TLKeybandModel> _playerController;
 };

@@ -5,11 +5,6 @@
 
 class TLKeybandScrubberInternal;
 
-inline constexpr double TLKeybandScrubberInternalSkipDuration = TLStripSlider::skipDuration;
-inline constexpr double TLKeybandScrubberInternalDistanceRequiredToStartScrubbing =
-    TLStripSlider::distanceRequiredToStartScrubbing;
-inline constexpr double TLKeybandScrubberInternalBorderWidth = 1;
-
 class TLKeybandScrubberDelegateInternal {
 public:
     virtual ~TLKeybandScrubberDelegateInternal() = default;

@@ -1,32 +1,10 @@
 #include "telbrin/strip/keyrail/TLKeyrailPlaybackControlsProvider.h"
 
-#include "telbrin/strip/keyrail/TLKeyrailPlaybackControlsController.h"
 #include "telbrin/strip/keyrail/TLKeyrailPlaybackControlsViewController.h"
 #include "telbrin/utilities/TLLogging.h"
 
 TLKeyrailPlaybackControlsProvider::~TLKeyrailPlaybackControlsProvider() {
     TLAuditedLogProem(this);
-}
-
-void TLKeyrailPlaybackControlsProvider::declareKeys(PNKeys<Self>& keys) {
-    keys.add("playbackControlsController", &Self::playbackControlsController, &Self::setPlaybackControlsController);
-    keys.add("playerController", &Self::playerController, &Self::setPlayerController);
-}
-
-bool TLKeyrailPlaybackControlsProvider::isDisabled() {
-    static const bool isDisabled = isDisabledInDefaults(TLKeyrailGeneration);
-    return isDisabled;
-}
-
-void TLKeyrailPlaybackControlsProvider::setPlaybackControlsController(Host controller) {
-    // The old one outlives the change, so that what the items still have to tell it arrives.
-    const Host previous = _playbackControlsController;
-    if (assignIfChanged("playbackControlsController", _playbackControlsController, std::move(controller)))
-        setPlayerController(TLKeyrailPlaybackControlsController::modelFor(_playbackControlsController));
-}
-
-void TLKeyrailPlaybackControlsProvider::setPlayerController(std::shared_ptr<TLKeyrailModel> model) {
-    assignIfChanged("playerController", _playerController, std::move(model));
 }
 
 std::shared_ptr<TLStripPlaybackViewController> TLKeyrailPlaybackControlsProvider::makePlaybackViewController() {
@@ -50,13 +28,13 @@ void TLKeyrailPlaybackControlsProvider::setUpCollapsedRepresentation(PNPopoverKe
 void TLKeyrailPlaybackControlsProvider::didSelectAudioKeyrailMediaSelectionOption(
     TLKeyrailMediaSelectionViewController&, const TLKeyrailOption& option) {
     dismissOptionList();
-    if (const auto model = _playerController)
+    if (const auto model = playerController())
         model->setCurrentAudioKeyrailMediaSelectionOption(option);
 }
 
 void TLKeyrailPlaybackControlsProvider::didSelectLegibleKeyrailMediaSelectionOption(
     TLKeyrailMediaSelectionViewController&, const TLKeyrailOption& option) {
     dismissOptionList();
-    if (const auto model = _playerController)
+    if (const auto model = playerController())
         model->setCurrentLegibleKeyrailMediaSelectionOption(option);
 }

@@ -4,11 +4,6 @@
 
 class TLKeyrailScrubberInternal;
 
-inline constexpr double TLKeyrailScrubberInternalSkipDuration = TLStripSlider::skipDuration;
-inline constexpr double TLKeyrailScrubberInternalDistanceRequiredToStartScrubbing =
-    TLStripSlider::distanceRequiredToStartScrubbing;
-inline constexpr double TLKeyrailScrubberInternalBorderWidth = 1;
-
 class TLKeyrailScrubberDelegateInternal {
 public:
     virtual ~TLKeyrailScrubberDelegateInternal() = default;

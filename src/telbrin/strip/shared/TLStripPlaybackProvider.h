@@ -8,7 +8,7 @@
 /// button whose popover lists them. Set or bind "playbackControlsController" and "playerView", and hand `keyrail` on
 /// from a responder. Items and their controllers are made when the strip first asks for them. Main thread.
 ///
-/// A subclass declares the keys "playbackControlsController" and "playerController".
+/// `TLStripAdaptingPlaybackProvider` adds the keys "playbackControlsController" and "playerController".
 class TLStripPlaybackProvider : public TLStripProvider {
     PN_OBJECT(TLStripPlaybackProvider, TLStripProvider);
 
