@@ -3,6 +3,7 @@
 /// Qt and the libraries under it lock in ways that ThreadSanitizer cannot see, since they are not built with it.
 extern "C" const char* __tsan_default_suppressions() {
     return "called_from_lib:libQt6Core.so\n"
+           "called_from_lib:libQt6Gui.so\n"
            "called_from_lib:libQt6DBus.so\n"
            "called_from_lib:libglib-2.0.so\n"
            "called_from_lib:libdbus-1.so\n"

@@ -18,10 +18,11 @@ LoopWaker::LoopWaker(std::function<void()> runPass)
     : _runPass(std::move(runPass)), _signalDescriptor(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       _deadlineDescriptor(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)), _deadline(PNInfinity) {
     // Qt calls the routine, which cannot capture, as soon as there is an application. The process has one waker.
-    static LoopWaker* const waker = this;
+    static std::atomic<LoopWaker*> waker;
+    waker = this;
     qAddPreRoutine([] {
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] { waker->attachToQt(); }, Qt::QueuedConnection);
+            QCoreApplication::instance(), [] { waker.load()->attachToQt(); }, Qt::QueuedConnection);
     });
 }
 

@@ -12,8 +12,9 @@ MainLoop& MainLoop::shared() {
     return *loop;
 }
 
+// A worker may be the one to make the loop. Going through `shared()` orders the first pass after that.
 MainLoop::MainLoop()
-    : _waker([this] { runPass(); }), _alarms([this] {
+    : _waker([] { shared().runPass(); }), _alarms([this] {
           if (PNIsMainThread() && !PNClock::replacement())
               _waker.bringDeadlineForward(nextFireTime());
           else
