@@ -79,15 +79,17 @@ TEST(Streaming, AServerThatCannotProveItsNameIsAskedForNothing) {
 TEST(Streaming, MediaFromAServerWithoutRangesPlaysButCannotBeSoughtIn) {
     TestHTTPServer server;
     server.ignoreRanges();
-    for (const Fixture fixture : {Fixture::Movie, Fixture::TransportStream}) {
+    // Such a server can only stream a movie whose index comes first, as the long one's does.
+    for (const auto& [fixture, lastFrame] :
+         {std::pair(Fixture::LongMovie, 599), std::pair(Fixture::TransportStream, 119)}) {
         SCOPED_TRACE(fixturePath(fixture));
         WatchedPlayer watched(server.serve(fixture));
         ASSERT_TRUE(watched.waitUntilReady());
         EXPECT_TRUE(watched.item->seekableTimeRanges().empty());
         EXPECT_FALSE(watched.seek(3));
-        ASSERT_TRUE(watched.playToEnd(4));
+        ASSERT_TRUE(watched.playToEnd(8));
         EXPECT_FALSE(watched.item->error());
-        EXPECT_TRUE(waitUntil([&] { return watched.frame() == 119; })) << watched.frame();
+        EXPECT_TRUE(waitUntil([&] { return watched.frame() == lastFrame; })) << watched.frame();
     }
 }
 
