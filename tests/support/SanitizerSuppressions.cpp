@@ -7,6 +7,8 @@ extern "C" const char* __tsan_default_suppressions() {
            "called_from_lib:libQt6DBus.so\n"
            "called_from_lib:libglib-2.0.so\n"
            "called_from_lib:libdbus-1.so\n"
+           // A queued call is made on one thread and deleted on another, under the lock of the event queue.
+           "race:QMetaCallEvent::~QMetaCallEvent\n"
            // FFmpeg counts the references to a buffer with atomics of its own.
            "race:av_buffer_unref\n"
            // libpulse makes its static mutexes on first use, and publishes them with an atomic swap.
