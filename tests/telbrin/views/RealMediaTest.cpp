@@ -1,4 +1,5 @@
 #include "platform/graphics/DWImage.h"
+#include "platform/graphics/private/ImageSource.h"
 #include "platform/media/playback/TLPlayerLayer.h"
 #include "support/media/MediaFixtures.h"
 #include "support/runtime/PrivateServers.h"
@@ -79,6 +80,8 @@ TEST(PlayerViewOnRealMedia, SubtitlesKeepClearOfTheControls) {
 
 struct Resources {
     static Resources now() {
+        // Glyphs stay rendered for the whole process, and which are drawn depends on how far a view got.
+        PNImage::Source::forgetNamedSources();
         const auto count = [](const char* directory) {
             return std::distance(std::filesystem::directory_iterator(directory), {});
         };
