@@ -2,6 +2,7 @@
 
 #include "platform/runtime/PNClock.h"
 #include "platform/runtime/PNFormat.h"
+#include "platform/runtime/PNRunLoop.h"
 #include "platform/runtime/PNScope.h"
 #include "platform/toolkit/PNApplication.h"
 #include "platform/toolkit/controls/PNButton.h"
@@ -62,20 +63,43 @@ void TLExportProgressWindowController::runForWindow(PNWindow* parent, Completion
             self->didLeaveScreen(weakParent.lock().get(), completion);
         });
     } else {
-        const PNScopedValue running(_isRunningModally, true);
-        PNApplication::shared().runModalForWindow(window());
-        didLeaveScreen(weakParent.lock().get(), completion);
+        {
+            const PNScopedValue running(_isRunningModally, true);
+            PNApplication::shared().runModalForWindow(window());
+        }
+        bool hasCompleted = false;
+        didLeaveScreen(weakParent.lock().get(), [&](PNModalResponse response) {
+            hasCompleted = true;
+            if (completion)
+                completion(response);
+        });
+        PNRunLoop::main().runUntil([&] { return hasCompleted; });
     }
 }
 
-void TLExportProgressWindowController::didLeaveScreen(PNWindow* parent, const Completion& completion) {
-    if (!_response)
-        cancel();
+void TLExportProgressWindowController::didLeaveScreen(PNWindow* parent, Completion completion) {
+    const bool hasEnded = _response.has_value();
     close();
     if (_error && parent)
         progressWindow().showFailure(statusString(), *parent);
-    if (completion)
-        completion(_response.value_or(PNModalResponse::Abort));
+    if (hasEnded) {
+        if (completion)
+            completion(*_response);
+        return;
+    }
+    // The export may still finish its file before it hears of the cancellation.
+    _whenEnded = [self = PNRetain(this), completion = std::move(completion)] {
+        if (completion)
+            completion(PNModalResponse::Abort);
+    };
+    cancel();
+}
+
+void TLExportProgressWindowController::didEnd(PNModalResponse code) {
+    if (const auto whenEnded = std::exchange(_whenEnded, {}))
+        whenEnded();
+    else
+        stopModalWithCode(code);
 }
 
 void TLExportProgressWindowController::stopModalWithCode(PNModalResponse code) {
@@ -136,17 +160,17 @@ void TLExportProgressWindowController::exportSessionDidReachPercentProgress(floa
 }
 
 void TLExportProgressWindowController::exportSessionDidSucceed() {
-    stopModalWithCode(PNModalResponse::OK);
+    didEnd(PNModalResponse::OK);
 }
 
 void TLExportProgressWindowController::exportSessionDidCancel() {
     assign("cancelled", _cancelled, true);
-    stopModalWithCode(PNModalResponse::Cancel);
+    didEnd(PNModalResponse::Cancel);
 }
 
 void TLExportProgressWindowController::exportSessionDidFailWithError(const std::shared_ptr<PNError>& error) {
     setError(error);
     if (isWindowLoaded())
         progressWindow().statusField().setStringValue(error ? error->localizedFailureReason() : "");
-    stopModalWithCode(PNModalResponse::Cancel);
+    didEnd(PNModalResponse::Cancel);
 }

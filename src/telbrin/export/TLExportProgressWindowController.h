@@ -33,7 +33,8 @@ public:
 
     /// Shows the progress: as a sheet when `parent` belongs to a document, and else modally, in which case the call
     /// returns only after `completion`. The reason for a failure stays over `parent`, which may be null, until the user
-    /// dismisses it. A window that is closed from outside cancels the export, and ends with `Abort`.
+    /// dismisses it. A window that is closed from outside cancels the export, and ends with `Abort` once the export has
+    /// stopped writing, so that whatever it wrote may then be removed.
     void runForWindow(PNWindow* parent, Completion completion);
 
     /// For whoever shows the window in another way: the window that it is a sheet of.
@@ -66,7 +67,8 @@ protected:
 
 private:
     static void declareKeys(PNKeys<Self>& keys);
-    void didLeaveScreen(PNWindow* parent, const Completion& completion);
+    void didLeaveScreen(PNWindow* parent, Completion completion);
+    void didEnd(PNModalResponse code);
 
     /// Until `didConstruct` has handed it to the session.
     struct {
@@ -86,6 +88,8 @@ private:
     std::shared_ptr<PNError> _error;
     /// Absent until the export has ended.
     std::optional<PNModalResponse> _response;
+    /// Set when the window left the screen before the export ended; called when it has.
+    std::function<void()> _whenEnded;
     bool _isRunningModally = false;
     bool _cancelled = false;
     bool _finished = false;

@@ -33,9 +33,10 @@ std::shared_ptr<TLExportProgressWindowController> beginExport(TLSharingServicesD
     return PNMake<TLExportProgressWindowController>(asset, videoComposition, audioMix, range, url);
 }
 
-void removePlaceholder(const PNURL& url) {
-    if (PNFileSize(url.path()) == 0U)
-        std::remove(url.path().c_str());
+/// The export's own file in the private temporary directory: still the empty placeholder, or a copy that was finished
+/// just as the export was cancelled.
+void removeExportTarget(const PNURL& url) {
+    std::remove(url.path().c_str());
 }
 
 } // namespace
@@ -132,7 +133,7 @@ void TLPlayerView::exportForService(const std::shared_ptr<PNSharingService>& ser
                                 if (response == PNModalResponse::OK)
                                     performService(*service, {url});
                                 else
-                                    removePlaceholder(url);
+                                    removeExportTarget(url);
                             }));
 }
 
