@@ -130,6 +130,16 @@ int MovieWriter::write(int track, PacketHandle packet) {
     if (_layout == Layout::Whole)
         return note(av_interleaved_write_frame(_context, packet.get()));
 
+    // The last packet of a fragment must not claim to last beyond the first one of the next, or the next starts late.
+    PacketHandle& waiting = _tracks[track].waiting;
+    if (waiting)
+        waiting->duration = packet->dts - waiting->dts;
+    return writeFragmented(std::exchange(waiting, std::move(packet)));
+}
+
+int MovieWriter::writeFragmented(PacketHandle packet) {
+    if (!packet || _failure)
+        return _failure;
     // A fragment sorts its tracks out by itself, and comes out whole within one call.
     note(av_write_frame(_context, packet.get()));
     avio_flush(_context->pb);
@@ -158,6 +168,8 @@ void MovieWriter::repairTimes(AVPacket& packet) {
 }
 
 int MovieWriter::finish() {
+    for (Track& track : _tracks)
+        writeFragmented(std::move(track.waiting));
     if (writeHeader() >= 0)
         note(av_write_trailer(_context));
     if (_file >= 0 && close(std::exchange(_file, -1)) < 0)

@@ -47,9 +47,12 @@ private:
         /// In the stream's time base, like the next.
         std::int64_t lastDecodeTime = AV_NOPTS_VALUE;
         std::int64_t usualDuration = 0;
+        /// The packet that a fragmented file has yet to write: how long it lasts is known only from the next one.
+        PacketHandle waiting;
     };
 
     int writeHeader();
+    int writeFragmented(PacketHandle packet);
     void repairTimes(AVPacket& packet);
     /// Remembers the first failure, and answers it.
     int note(int result);

@@ -3,6 +3,7 @@
 #include "platform/media/capture/TLCaptureSession.h"
 #include "support/media/CaptureDevices.h"
 #include "support/media/ProbedMovie.h"
+#include "support/runtime/ChildProcess.h"
 #include "support/runtime/FullDisk.h"
 #include "support/runtime/TestClock.h"
 #include "support/runtime/TestEnvironment.h"
@@ -80,6 +81,29 @@ TEST_F(CaptureFileOutput, CutsPausesOutOfPicturesAndSoundAlike) {
     EXPECT_THAT(movie.flashes(), Pointwise(DoubleNear(0.03), {0.4, 0.88, 1.88}));
     EXPECT_THAT(movie.onsets(), Pointwise(DoubleNear(0.002), movie.flashes()));
     EXPECT_EQ(output->recordedFileSize(), std::ssize(readFile(path)));
+}
+
+TEST_F(CaptureFileOutput, KeepsTheTimesOfPicturesThatComeUnevenly) {
+    // Now and then the camera hands over a picture only a moment before the next one, at the end of a fragment too.
+    start(*output);
+    for (int count = 0; count < 100; ++count) {
+        if (count % 25 == 0 && count > 0)
+            camera->sendPicture(0, PNClock::now() - 0.002);
+        camera->sendPicture(count % 7 == 0 ? 0xFFFFFF : 0, PNClock::now() + 0.001);
+        microphone->sendSound(0, tick, PNClock::now() - tick + 0.001);
+        clock.advance(tick);
+    }
+    EXPECT_EQ(finish(*output), nullptr);
+
+    const ProgramResult decoding = runProgramBlocking(
+        {"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-enc_time_base", "-1", "-f", "null", "-"});
+    EXPECT_EQ(decoding.status, 0);
+    EXPECT_EQ(decoding.errors, "");
+    const std::vector<double> flashes = ProbedMovie(path).flashes();
+    ASSERT_THAT(flashes, SizeIs(15));
+    EXPECT_NEAR(flashes.front(), 0, 0.03);
+    for (std::size_t index = 1; index < flashes.size(); ++index)
+        EXPECT_NEAR(flashes[index] - flashes.front(), index * 7 * tick, 0.002) << index;
 }
 
 TEST_F(CaptureFileOutput, RecordsAtTheChosenQuality) {
