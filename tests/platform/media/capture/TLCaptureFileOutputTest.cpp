@@ -1,6 +1,7 @@
 #include "platform/media/capture/TLCaptureFileOutput.h"
 #include "platform/media/assets/TLMediaError.h"
 #include "platform/media/capture/TLCaptureSession.h"
+#include "platform/runtime/PNNumbers.h"
 #include "support/media/CaptureDevices.h"
 #include "support/media/ProbedMovie.h"
 #include "support/runtime/ChildProcess.h"
@@ -9,6 +10,9 @@
 #include "support/runtime/TestEnvironment.h"
 
 #include <gmock/gmock.h>
+
+#include <cmath>
+#include <sstream>
 
 using namespace testing;
 
@@ -83,27 +87,30 @@ TEST_F(CaptureFileOutput, CutsPausesOutOfPicturesAndSoundAlike) {
     EXPECT_EQ(output->recordedFileSize(), std::ssize(readFile(path)));
 }
 
-TEST_F(CaptureFileOutput, KeepsTheTimesOfPicturesThatComeUnevenly) {
-    // Now and then the camera hands over a picture only a moment before the next one, at the end of a fragment too.
+TEST_F(CaptureFileOutput, KeepsTheTimesOfPicturesThatComeFasterThanTheirRate) {
+    // A camera of 30 pictures a second that hands them over late, in pairs a millisecond apart, every 30 ms. So sound
+    // ends a fragment before the picture that follows its last one has come.
     start(*output);
-    for (int count = 0; count < 100; ++count) {
-        if (count % 25 == 0 && count > 0)
-            camera->sendPicture(0, PNClock::now() - 0.002);
-        camera->sendPicture(count % 7 == 0 ? 0xFFFFFF : 0, PNClock::now() + 0.001);
-        microphone->sendSound(0, tick, PNClock::now() - tick + 0.001);
-        clock.advance(tick);
+    for (int count = 0; count < 120; ++count) {
+        microphone->sendSound(0, 0.03, PNClock::now() - 0.03 + 0.001);
+        camera->sendPicture(0, PNClock::now() - 0.099);
+        clock.advance(0.001);
+        camera->sendPicture(0, PNClock::now() - 0.099);
+        clock.advance(0.029);
     }
     EXPECT_EQ(finish(*output), nullptr);
 
-    const ProgramResult decoding = runProgramBlocking(
-        {"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-enc_time_base", "-1", "-f", "null", "-"});
-    EXPECT_EQ(decoding.status, 0);
-    EXPECT_EQ(decoding.errors, "");
-    const std::vector<double> flashes = ProbedMovie(path).flashes();
-    ASSERT_THAT(flashes, SizeIs(15));
-    EXPECT_NEAR(flashes.front(), 0, 0.03);
-    for (std::size_t index = 1; index < flashes.size(); ++index)
-        EXPECT_NEAR(flashes[index] - flashes.front(), index * 7 * tick, 0.002) << index;
+    const ProgramResult probing = runProgramBlocking(
+        {"ffprobe", "-v", "error", "-select_streams", "v", "-show_entries", "packet=pts_time", "-of", "csv=p=0", path});
+    std::istringstream lines(probing.output);
+    std::vector<double> gaps;
+    for (double time = 0, previous = PNNaN; lines >> time; previous = time)
+        if (!std::isnan(previous))
+            gaps.push_back(time - previous);
+    ASSERT_THAT(gaps, SizeIs(Gt(200)));
+    // The first picture is moved back to the start of the file.
+    gaps.erase(gaps.begin());
+    EXPECT_THAT(gaps, Each(AnyOf(DoubleNear(0.001, 0.0001), DoubleNear(0.029, 0.0001))));
 }
 
 TEST_F(CaptureFileOutput, RecordsAtTheChosenQuality) {
