@@ -80,6 +80,14 @@ protected:
         controller->setAllowsExternalPlayback(false);
         EXPECT_TRUE(button->isHidden());
         controller->setAllowsExternalPlayback(true);
+        ASSERT_TRUE(waitUntil([&] { return !button->isHidden(); }));
+
+        // A player that leaves its output context behind has no devices to offer.
+        const auto context = controller->player()->outputContext();
+        controller->player()->setOutputContext(nullptr);
+        EXPECT_TRUE(button->isHidden());
+        controller->player()->setOutputContext(context);
+        EXPECT_TRUE(waitUntil([&] { return !button->isHidden(); }));
         unplugHeadset();
         EXPECT_TRUE(soundComesToBeOnHeadset(false));
         EXPECT_TRUE(waitUntil([&] { return button->isHidden(); }));

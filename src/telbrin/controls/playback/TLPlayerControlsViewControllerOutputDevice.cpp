@@ -13,12 +13,16 @@ void TLPlayerControlsViewController::declareOutputDeviceKeys(PNKeys<Self>& keys)
     keys.action("externalPlaybackButtonPressed:", &Self::externalPlaybackButtonPressed);
 }
 
+// A set that is detached for a moment keeps its menu; one whose player has no context left offers none, since a choice
+// in it would move nothing that plays.
 void TLPlayerControlsViewController::followOutputContext() {
     const auto controller = playerController();
     const auto context = controller ? controller->outputContext() : nullptr;
     if (context && (!_outputDeviceMenuController || _outputDeviceMenuController->outputContext() != context))
         assign("outputDeviceMenuController", _outputDeviceMenuController,
                PNMake<TLOutputDeviceMenuController>(context));
+    else if (controller && !context && _outputDeviceMenuController)
+        assign("outputDeviceMenuController", _outputDeviceMenuController, nullptr);
 }
 
 bool TLPlayerControlsViewController::externalPlaybackButtonHidden() const {
