@@ -251,12 +251,15 @@ void TLTrimViewTracker::movePart(Part part, double value) {
     writeValue(Part::CurrentValue, value);
 }
 
-/// Takes the grabbed handle toward `value` and the other one along. The selection stays in sight if it fits.
+/// Takes the grabbed handle toward `value` and the other one along. The selection stays in sight if it fits, and
+/// otherwise in the range.
 void TLTrimViewTracker::moveSelection(double value) {
     const Part part = _part;
     const double length = _view.selectionEnd() - _view.selectionStart();
     if (part == Part::SelectionStart) {
-        value = std::fmax(_view.minValue(), std::fmin(value, _view.displayedMaxValue() - length));
+        const bool fits = length <= _view.displayedMaxValue() - _view.displayedMinValue();
+        const double last = fits ? _view.displayedMaxValue() : _view.maxValue();
+        value = std::fmax(_view.minValue(), std::fmin(value, last - length));
         writeValue(Part::SelectionEnd, value + length);
     } else {
         value = std::fmax(value, _view.minValue() + length);

@@ -241,6 +241,12 @@ TEST_F(TrimViewTest, ScrollingEndsAtTheRangeAndAWholeSelectionStaysInIt) {
             window.dragMouse(at(100));
         },
         [&] { window.dragMouse(at(110)); },
+        [&] {
+            // Longer than what is in sight, the selection goes with the pointer all the same.
+            EXPECT_GT(model->start, 0.5);
+            expectValues(model->start, model->start + 40, model->start);
+            window.dragMouse(at(-5));
+        },
         [&] { window.mouseUp(); },
     });
     expectValues(0, 40, 0);
