@@ -116,16 +116,6 @@ bool SUCaptionAppearance::prefersAccessibleCaptions() {
     return Preferences::shared().defaults.boolForKey(accessibleSetting.key);
 }
 
-void SUCaptionAppearance::setPrefersAccessibleCaptions(bool prefers) {
-    if (prefers != prefersAccessibleCaptions())
-        Preferences::shared().set(accessibleSetting, prefers);
-}
-
 bool SUCaptionAppearance::prefersAudioDescriptions() {
     return Preferences::shared().defaults.boolForKey(descriptionsSetting.key);
-}
-
-void SUCaptionAppearance::setPrefersAudioDescriptions(bool prefers) {
-    if (prefers != prefersAudioDescriptions())
-        Preferences::shared().set(descriptionsSetting, prefers);
 }

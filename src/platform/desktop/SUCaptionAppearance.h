@@ -32,9 +32,8 @@ public:
 
     /// Whether captions for the deaf and hard of hearing come before plain subtitles.
     static bool prefersAccessibleCaptions();
-    static void setPrefersAccessibleCaptions(bool prefers);
 
-    /// Whether a sound track that describes the picture comes first. This one posts the audible media notification.
+    /// Whether a sound track that describes the picture comes first. A change to it posts the audible media
+    /// notification.
     static bool prefersAudioDescriptions();
-    static void setPrefersAudioDescriptions(bool prefers);
 };

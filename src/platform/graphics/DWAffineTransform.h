@@ -32,7 +32,6 @@ struct DWAffineTransform {
     /// The smallest rectangle that holds the transformed one.
     DWRect apply(const DWRect& rect) const;
 
-    constexpr bool isIdentity() const { return *this == DWAffineTransform{}; }
     /// Neither rotates nor shears.
     constexpr bool isAxisAligned() const { return b == 0 && c == 0; }
     constexpr double determinant() const { return a * d - b * c; }

@@ -73,7 +73,6 @@ public:
     void concat(const DWAffineTransform& transform);
     void translateBy(double x, double y) { concat(DWAffineTransform::translation(x, y)); }
     void scaleBy(double x, double y) { concat(DWAffineTransform::scale(x, y)); }
-    void rotateBy(double radians) { concat(DWAffineTransform::rotation(radians)); }
     /// Clips are whole pixels: their edges are not smoothed.
     void clipToRect(const DWRect& rect);
     void clipToPath(const DWPath& path);

@@ -95,7 +95,3 @@ std::shared_ptr<DWImage> DWImage::thumbnail(DWSize maximumSize) const {
 PNData DWImage::pngData() const {
     return encode(pixels(), "PNG", -1);
 }
-
-PNData DWImage::jpegData(double quality) const {
-    return encode(pixels(), "JPEG", static_cast<int>(PNClamp(quality, 0, 1) * 100));
-}

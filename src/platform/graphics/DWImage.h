@@ -30,8 +30,6 @@ public:
     std::shared_ptr<DWImage> thumbnail(DWSize maximumSize) const;
 
     PNData pngData() const;
-    /// `quality` goes from 0 to 1.
-    PNData jpegData(double quality = 0.85) const;
 
 private:
     DWBitmap _bitmap;

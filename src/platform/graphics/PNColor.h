@@ -25,15 +25,12 @@ public:
     static constexpr PNColor blackColor() { return colorWithWhite(0); }
     static constexpr PNColor darkGrayColor() { return colorWithWhite(1.0 / 3); }
     static constexpr PNColor grayColor() { return colorWithWhite(0.5); }
-    static constexpr PNColor lightGrayColor() { return colorWithWhite(2.0 / 3); }
     static constexpr PNColor whiteColor() { return colorWithWhite(1); }
     static constexpr PNColor redColor() { return {1, 0, 0}; }
 
     static constexpr PNColor labelColor() { return ink(0.87, 0.95); }
     static constexpr PNColor secondaryLabelColor() { return ink(0.58, 0.75); }
-    static constexpr PNColor tertiaryLabelColor() { return ink(0.32, 0.38); }
     static constexpr PNColor controlTextColor() { return labelColor(); }
-    static constexpr PNColor disabledControlTextColor() { return tertiaryLabelColor(); }
     static constexpr PNColor separatorColor() { return ink(0.12, 0.16); }
     static constexpr PNColor selectedMenuItemTextColor() { return whiteColor(); }
     static constexpr PNColor windowBackgroundColor() { return semantic(colorWithWhite(0.94), colorWithWhite(0.16)); }

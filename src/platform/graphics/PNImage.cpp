@@ -104,7 +104,6 @@ std::shared_ptr<PNImage> PNImage::imageWithSize(DWSize size, bool isFlipped, Dra
 std::shared_ptr<PNImage> PNImage::copy() const {
     auto image = PNMake<PNImage>(_source);
     image->_name = _name;
-    image->_accessibilityDescription = _accessibilityDescription;
     image->_size = _size;
     image->_capInsets = _capInsets;
     image->_isTemplate = _isTemplate;

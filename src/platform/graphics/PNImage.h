@@ -39,9 +39,6 @@ public:
     bool isTemplate() const { return _isTemplate; }
     void setTemplate(bool isTemplate) { _isTemplate = isTemplate; }
     PNEdgeInsets capInsets() const { return _capInsets; }
-    void setCapInsets(PNEdgeInsets insets) { _capInsets = insets; }
-    const std::string& accessibilityDescription() const { return _accessibilityDescription; }
-    void setAccessibilityDescription(std::string text) { _accessibilityDescription = std::move(text); }
 
     /// Stretches the image over `rect`, whose edges move to the nearest pixels.
     void drawInRect(DWContext& context, const DWRect& rect, DWBlendMode mode = DWBlendMode::SourceOver,
@@ -60,7 +57,6 @@ public:
 private:
     std::shared_ptr<const Source> _source;
     std::string _name;
-    std::string _accessibilityDescription;
     DWSize _size;
     PNEdgeInsets _capInsets;
     bool _isTemplate = false;

@@ -35,7 +35,6 @@ public:
     /// Without one, the pace is linear, or that of the transaction for an implicit animation.
     const std::optional<LMMediaTimingFunction>& timingFunction() const { return _timingFunction; }
     void setTimingFunction(std::optional<LMMediaTimingFunction> function) { _timingFunction = function; }
-    LMFillMode fillMode() const { return _fillMode; }
     void setFillMode(LMFillMode mode) { _fillMode = mode; }
     std::shared_ptr<LMAnimationDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(std::weak_ptr<LMAnimationDelegate> delegate) { _delegate = std::move(delegate); }

@@ -109,10 +109,6 @@ LMTransform3D LMLayer::transformToRoot() const {
     return _superlayer ? transformToSuperlayer().then(_superlayer->transformToRoot()) : transformToSuperlayer();
 }
 
-DWPoint LMLayer::convertPointToLayer(DWPoint point, const LMLayer* layer) const {
-    return convertRectToLayer({point, {}}, layer).origin;
-}
-
 DWRect LMLayer::convertRectToLayer(const DWRect& rect, const LMLayer* layer) const {
     return transformToRoot().then(layer ? layer->transformToRoot().inverted() : LMTransform3DIdentity).apply(rect);
 }

@@ -109,7 +109,6 @@ public:
     void setMeshTransform(std::optional<LMMeshTransform> mesh);
 
     /// Null stands for the coordinates in which the root layer has its frame.
-    DWPoint convertPointToLayer(DWPoint point, const LMLayer* layer) const;
     DWRect convertRectToLayer(const DWRect& rect, const LMLayer* layer) const;
 
     // Looks
@@ -148,8 +147,6 @@ public:
     void setContents(std::shared_ptr<PNObject> image);
     LMContentsGravity contentsGravity() const { return _contentsGravity; }
     void setContentsGravity(LMContentsGravity gravity);
-    /// Where the gravity puts contents of that size. It may reach beyond the bounds.
-    DWRect rectForContentsOfSize(DWSize size) const;
 
     /// Takes the place of the contents. Not owned: it is the layer itself, or is taken away before it dies.
     void setContentsProvider(LMContentsProvider* provider);
@@ -159,7 +156,6 @@ public:
     /// Has the delegate display or draw the layer before the next frame. What it draws is kept, and drawn anew when
     /// the size, scale or colour scheme changes. A layer that was never asked to display keeps no pixels.
     void setNeedsDisplay();
-    void setNeedsDisplayInRect(const DWRect& rect);
     bool needsDisplay() const { return _needsDisplay; }
     void displayIfNeeded();
 
@@ -179,7 +175,6 @@ public:
     std::shared_ptr<LMAnimation> animationForKey(std::string_view key) const;
     std::vector<std::string> animationKeys() const;
     void removeAnimationForKey(std::string_view key);
-    void removeAllAnimations();
 
     /// The value of a key as the running animations show it now: `presentationValue("opacity").as<double>()`.
     PNValue presentationValue(std::string_view key);

@@ -23,11 +23,6 @@ void LMLayer::removeAnimationForKey(std::string_view key) {
         _animations->remove(key);
 }
 
-void LMLayer::removeAllAnimations() {
-    for (const std::string& key : animationKeys())
-        removeAnimationForKey(key);
-}
-
 PNValue LMLayer::presentationValue(std::string_view key) {
     PNValue value = key == lm_detail::rotationKey       ? PNValue(0.0)
                     : key == lm_detail::contentsFadeKey ? PNValue(1.0)

@@ -12,10 +12,6 @@ void LMLayer::setContentsGravity(LMContentsGravity gravity) {
         setNeedsFrame();
 }
 
-DWRect LMLayer::rectForContentsOfSize(DWSize size) const {
-    return lm_detail::placeContents(size, _bounds, _contentsGravity);
-}
-
 void LMLayer::setContentsProvider(LMContentsProvider* provider) {
     _contentsProvider = provider;
     providedContentsDidChange();
@@ -30,13 +26,6 @@ void LMLayer::setNeedsDisplay() {
     _needsDisplay = true;
     if (_backingStore)
         _backingStore->invalidate();
-    setNeedsFrame();
-}
-
-void LMLayer::setNeedsDisplayInRect(const DWRect& rect) {
-    _needsDisplay = true;
-    if (_backingStore)
-        _backingStore->invalidate(rect);
     setNeedsFrame();
 }
 

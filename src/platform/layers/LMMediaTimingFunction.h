@@ -3,8 +3,6 @@
 /// The pace of an animation: a cubic Bézier curve from (0, 0) to (1, 1). The default one is linear.
 struct LMMediaTimingFunction {
     static constexpr LMMediaTimingFunction linear() { return {}; }
-    static constexpr LMMediaTimingFunction easeIn() { return {0.42, 0, 1, 1}; }
-    static constexpr LMMediaTimingFunction easeOut() { return {0, 0, 0.58, 1}; }
     static constexpr LMMediaTimingFunction easeInEaseOut() { return {0.42, 0, 0.58, 1}; }
     /// The pace of implicit animations.
     static constexpr LMMediaTimingFunction standard() { return {0.25, 0.1, 0.25, 1}; }

@@ -14,11 +14,7 @@ public:
     PNCache(const PNCache&) = delete;
     PNCache& operator=(const PNCache&) = delete;
 
-    /// 0, the first value of both, means no limit.
-    void setCountLimit(std::size_t limit) {
-        _countLimit = limit;
-        evict();
-    }
+    /// 0, the first value, means no limit.
     void setTotalCostLimit(std::size_t limit) {
         _totalCostLimit = limit;
         evict();
@@ -71,13 +67,12 @@ protected:
 
 private:
     void evict() {
-        while ((_countLimit && count() > _countLimit) || (_totalCostLimit && _totalCost > _totalCostLimit))
+        while (_totalCostLimit && _totalCost > _totalCostLimit)
             removeObjectForKey(_entries.front().key);
     }
 
     std::list<Entry> _entries;
     std::map<Key, typename std::list<Entry>::iterator> _positions;
     std::size_t _totalCost = 0;
-    std::size_t _countLimit = 0;
     std::size_t _totalCostLimit = 0;
 };

@@ -39,7 +39,7 @@ std::string spelledOut(std::int64_t number) {
 } // namespace
 
 std::string PNNumberFormatter::stringFromNumber(double number) const {
-    return decimalText(number, _minimumFractionDigits, _maximumFractionDigits);
+    return decimalText(number, 0, _maximumFractionDigits);
 }
 
 std::string PNNumberFormatter::stringForObjectValue(const PNValue& value) const {

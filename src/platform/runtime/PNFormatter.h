@@ -28,15 +28,13 @@ class PNNumberFormatter : public PNFormatter {
     PN_OBJECT(PNNumberFormatter, PNFormatter);
 
 public:
-    /// 0 and 3 at first.
-    void setMinimumFractionDigits(int digits) { assignSetting(_minimumFractionDigits, digits); }
+    /// 3 at first. Trailing zeros are left out.
     void setMaximumFractionDigits(int digits) { assignSetting(_maximumFractionDigits, digits); }
 
     std::string stringFromNumber(double number) const;
     std::string stringForObjectValue(const PNValue& value) const override;
 
 private:
-    int _minimumFractionDigits = 0;
     int _maximumFractionDigits = 3;
 };
 

@@ -102,8 +102,7 @@ std::shared_ptr<LMBasicAnimation> ownAnimation(const PNObject& object, std::stri
     const auto* animatable = dynamic_cast<const PNAnimatable*>(&object);
     if (!animatable)
         return nullptr;
-    const auto found = animatable->animations().find(key);
-    return found != animatable->animations().end() ? found->second : animatable->defaultAnimationForKey(key);
+    return animatable->defaultAnimationForKey(key);
 }
 
 } // namespace

@@ -10,18 +10,10 @@ class PNView;
 /// the duration (when above 0) and the timing function count, in place of those of the `PNAnimationContext`.
 class PNAnimatable {
 public:
-    using Animations = std::map<std::string, std::shared_ptr<LMBasicAnimation>, std::less<>>;
-
-    const Animations& animations() const { return _animations; }
-    void setAnimations(Animations animations) { _animations = std::move(animations); }
-    /// For a key that `animations` lacks.
     virtual std::shared_ptr<LMBasicAnimation> defaultAnimationForKey(std::string_view) const { return nullptr; }
 
 protected:
     ~PNAnimatable() = default;
-
-private:
-    Animations _animations;
 };
 
 /// Changes an object gradually, as the current `PNAnimationContext` says: `view->animator().setAlphaValue(0);`

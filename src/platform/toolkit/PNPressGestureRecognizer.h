@@ -23,7 +23,6 @@ public:
     PNGestureRecognizerState state() const { return _state; }
     /// Where the finger is; in the window for null.
     DWPoint locationInView(const PNView* view) const;
-    double minimumPressDuration() const { return _minimumPressDuration; }
     void setMinimumPressDuration(double duration) { _minimumPressDuration = duration; }
 
 private:

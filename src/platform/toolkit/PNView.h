@@ -40,13 +40,12 @@ enum class PNAlignmentOptions : unsigned { AllEdgesInward = 0xF, AllEdgesOutward
 enum class PNWindowOrderingMode { Below = -1, Above = 1 };
 enum class PNUserInterfaceLayoutDirection { LeftToRight = 0, RightToLeft = 1 };
 enum class PNFocusRingType { Default = 0, None = 1, Exterior = 2 };
-enum class PNViewLayerContentsRedrawPolicy { Never = 0, OnSetNeedsDisplay = 1, DuringViewResize = 2 };
 
 /// A rectangle of a window that draws itself, takes events and holds further views.
 ///
-/// A view owns its subviews, which lie back to front and may reach beyond it unless it `clipsToBounds`. Every view
-/// shows through one `LMLayer`: it either draws in `drawRect` or sets up that layer. Once per pass of the run loop,
-/// a window calls `layout` on the views that need it, from the top down, and then has the marked ones draw.
+/// A view owns its subviews, which lie back to front and may reach beyond it unless it clips them (`setClipsToBounds`).
+/// Every view shows through one `LMLayer`: it either draws in `drawRect` or sets up that layer. Once per pass of the
+/// run loop, a window calls `layout` on the views that need it, from the top down, and then has the marked ones draw.
 ///
 /// Keys: "frame", "bounds", "hidden", "alphaValue", "toolTip", "window". Main thread.
 class PNView : public PNResponder, public PNAccessibility, public PNAnimatable, public PNCoding, public PNLayoutItem {
@@ -98,7 +97,6 @@ public:
 
     // A null view stands for the window.
     DWPoint convertPointFromView(DWPoint point, const PNView* view) const;
-    DWPoint convertPointToView(DWPoint point, const PNView* view) const;
     DWRect convertRectFromView(const DWRect& rect, const PNView* view) const;
     DWRect convertRectToView(const DWRect& rect, const PNView* view) const;
     /// Zero without a window.
@@ -145,7 +143,6 @@ public:
     PNLayoutPriority contentHuggingPriority(PNLayoutOrientation orientation) const;
     void setContentHuggingPriority(PNLayoutPriority priority, PNLayoutOrientation orientation);
     /// How hard the view resists shrinking below its intrinsic size. 750 at first.
-    PNLayoutPriority contentCompressionResistancePriority(PNLayoutOrientation orientation) const;
     void setContentCompressionResistancePriority(PNLayoutPriority priority, PNLayoutOrientation orientation);
     /// The smallest frame size that the constraints within this view allow.
     DWSize fittingSize();
@@ -168,7 +165,6 @@ public:
     bool isHiddenOrHasHiddenAncestor() const;
     double alphaValue() const { return _alphaValue; }
     virtual void setAlphaValue(double alpha);
-    bool clipsToBounds() const;
     void setClipsToBounds(bool clips);
     PNViewAnimator animator() { return PNViewAnimator(*this); }
 
@@ -185,8 +181,6 @@ public:
     const std::shared_ptr<LMLayer>& layer() const;
     /// Makes the view the host of a layer whose contents and delegate it leaves alone.
     void setLayer(std::shared_ptr<LMLayer> layer);
-    PNViewLayerContentsRedrawPolicy layerContentsRedrawPolicy() const { return _redrawPolicy; }
-    void setLayerContentsRedrawPolicy(PNViewLayerContentsRedrawPolicy policy) { _redrawPolicy = policy; }
     bool needsDisplay() const { return _needsDisplay; }
     void setNeedsDisplay(bool needsDisplay = true);
     /// Draws in the view's coordinates. A view that does not override it has no pixels of its own; an override does
@@ -351,7 +345,6 @@ private:
 
     std::shared_ptr<LMLayer> _layer;
     std::shared_ptr<LayerDelegate> _layerDelegate;
-    PNViewLayerContentsRedrawPolicy _redrawPolicy = PNViewLayerContentsRedrawPolicy::DuringViewResize;
     std::optional<PNAppearance> _appearance;
     std::optional<PNUserInterfaceLayoutDirection> _layoutDirection;
 

@@ -6,8 +6,6 @@
 PNViewController::~PNViewController() {
     if (_view && _view->_viewController == this)
         _view->_viewController = nullptr;
-    for (const auto& child : _children)
-        child->_parent = nullptr;
 }
 
 void PNViewController::declareKeys(PNKeys<Self>& keys) {
@@ -43,19 +41,6 @@ void PNViewController::setView(std::shared_ptr<PNView> view) {
     if (_view)
         _view->_viewController = this;
     updateAppearance();
-}
-
-void PNViewController::addChildViewController(const std::shared_ptr<PNViewController>& child) {
-    auto owned = child;
-    owned->removeFromParentViewController();
-    owned->_parent = this;
-    _children.push_back(std::move(owned));
-}
-
-void PNViewController::removeFromParentViewController() {
-    const auto self = PNRetain(this);
-    if (PNViewController* parent = std::exchange(_parent, nullptr))
-        std::erase(parent->_children, self);
 }
 
 PNResponder* PNViewController::nextResponder() const {

@@ -22,12 +22,6 @@ public:
     const PNValue& representedObject() const { return _representedObject; }
     void setRepresentedObject(PNValue object) { assign("representedObject", _representedObject, std::move(object)); }
 
-    PNViewController* parentViewController() const { return _parent; }
-    const std::vector<std::shared_ptr<PNViewController>>& childViewControllers() const { return _children; }
-    /// Owns the child. Placing its view is the caller's business.
-    void addChildViewController(const std::shared_ptr<PNViewController>& child);
-    void removeFromParentViewController();
-
     PNResponder* nextResponder() const override;
     void invalidateRestorableState() override;
 
@@ -56,8 +50,6 @@ private:
     std::shared_ptr<PNView> _view;
     std::string _title;
     PNValue _representedObject;
-    PNViewController* _parent = nullptr;
-    std::vector<std::shared_ptr<PNViewController>> _children;
     Stage _stage = Stage::Disappeared;
     bool _isLoadingView = false;
 };

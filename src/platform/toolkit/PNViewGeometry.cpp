@@ -75,8 +75,7 @@ void PNView::setFrameSize(DWSize size) {
     _frame.size = size;
     syncLayerGeometry();
     setNeedsLayout();
-    if (_redrawPolicy == PNViewLayerContentsRedrawPolicy::DuringViewResize)
-        setNeedsDisplay();
+    setNeedsDisplay();
     resizeSubviewsWithOldSize(oldFrame.size);
     if (_window)
         updateTrackingAreas();
@@ -111,10 +110,6 @@ DWRect PNView::visibleRect() const {
 
 DWPoint PNView::convertPointFromView(DWPoint point, const PNView* view) const {
     return mappingBetween(view, this).apply(point);
-}
-
-DWPoint PNView::convertPointToView(DWPoint point, const PNView* view) const {
-    return mappingBetween(this, view).apply(point);
 }
 
 DWRect PNView::convertRectFromView(const DWRect& rect, const PNView* view) const {

@@ -114,10 +114,6 @@ void PNView::syncLayerColorScheme() {
         _layer->setColorScheme(effectiveAppearance().isDark() ? DWColorScheme::Dark : DWColorScheme::Light);
 }
 
-bool PNView::clipsToBounds() const {
-    return _layer && _layer->masksToBounds();
-}
-
 void PNView::setClipsToBounds(bool clips) {
     layer()->setMasksToBounds(clips);
 }

@@ -19,7 +19,6 @@ class PNVisualEffectView : public PNView {
 public:
     explicit PNVisualEffectView(const DWRect& frame = {}) : PNView(frame) {}
 
-    PNVisualEffectBlendingMode blendingMode() const { return _blendingMode; }
     void setBlendingMode(PNVisualEffectBlendingMode mode);
     /// Stretched over the view with its cap insets, it cuts the ground and the subviews alike. May be null.
     std::shared_ptr<PNImage> maskImage() const;

@@ -200,12 +200,6 @@ void PNWindow::setContentSize(DWSize size) {
     setFrame({{_frame.minX(), _frame.maxY() - size.height}, size});
 }
 
-void PNWindow::setContentMinSize(DWSize size) {
-    _contentMinSize = size;
-    if (_surface)
-        _surface->updateProperties();
-}
-
 void PNWindow::center() {
     setFrameOrigin(screen()->visibleFrame().center() - DWPoint{_frame.width() / 2, _frame.height() / 2});
 }

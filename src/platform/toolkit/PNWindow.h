@@ -82,9 +82,6 @@ public:
     void setFrameOrigin(DWPoint origin) { setFrame({origin, _frame.size}); }
     /// Keeps the top left corner in place.
     void setContentSize(DWSize size);
-    DWSize contentMinSize() const { return _contentMinSize; }
-    /// Binds the user, not `setFrame`.
-    void setContentMinSize(DWSize size);
     void center();
     std::shared_ptr<PNScreen> screen() const;
     double backingScaleFactor() const;
@@ -92,7 +89,6 @@ public:
     DWPoint convertPointToScreen(DWPoint point) const { return point + _frame.origin; }
     DWPoint convertPointFromScreen(DWPoint point) const { return point - _frame.origin; }
     DWRect convertRectToScreen(const DWRect& rect) const { return {convertPointToScreen(rect.origin), rect.size}; }
-    DWRect convertRectFromScreen(const DWRect& rect) const { return {convertPointFromScreen(rect.origin), rect.size}; }
 
     // Showing
 
@@ -259,7 +255,6 @@ private:
     PNWindowController* _windowController = nullptr;
     std::string _title;
     PNAppearance _appearance;
-    DWSize _contentMinSize;
     /// Where the constraints have stopped the resize that the user is making.
     DWSize _layoutMinSize;
     /// The last size that the constraints would not have. If the desktop comes back with it, it is final.

@@ -14,7 +14,7 @@ TEST(DWImage, SurvivesEncodingAndRejectsRubbish) {
     const auto image = drawnImage(64, 32, [](DWContext& context) { context.fillRect({0, 16, 64, 16}, red); });
     EXPECT_EQ(largestDifference(DWImage::imageWithData(image->pngData())->pixels(), image->pixels()), 0);
 
-    const auto small = DWImage::imageWithData(image->jpegData(), 16);
+    const auto small = DWImage::imageWithData(image->pngData(), 16);
     EXPECT_EQ(small->size(), (DWSize{16, 8}));
     EXPECT_THAT(small->colorAt(8, 1), IsColor(red, 0.05));
     EXPECT_EQ(image->thumbnail({0, 100}), image);

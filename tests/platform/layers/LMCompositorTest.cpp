@@ -131,10 +131,10 @@ TEST_F(LMCompositorTest, PaintsOnlyWhatChangedAndKeepsWhatWasDrawn) {
     EXPECT_EQ(painter->drawCount, 1);
 
     painter->color = {0, 0, 1, 0.5};
-    label->setNeedsDisplayInRect({0, 0, 5, 5});
-    EXPECT_THAT(screen.showFrame().damage, ElementsAre(DWPixelRect{20, 70, 10, 10}));
+    label->setNeedsDisplay();
+    EXPECT_THAT(screen.showFrame().damage, ElementsAre(DWPixelRect{20, 60, 60, 20}));
     EXPECT_THAT(screen.colorAt(12, 62), IsColor({0, 0, 1, 0.45}));
-    EXPECT_THAT(screen.colorAt(30, 62), IsColor({1, 0, 0, 0.9}));
+    EXPECT_THAT(screen.colorAt(30, 62), IsColor({0, 0, 1, 0.45}));
 
     container->setOpacity(0);
     screen.showFrame();
@@ -280,7 +280,7 @@ TEST(LMCompositor, EndsWithTheSamePixelsAsAFullRepaintWhateverChanges) {
                 [&] {
                     painter->color = anyColor();
                     layers.back()->setDelegate(painter);
-                    layers.back()->setNeedsDisplayInRect(anyFrame());
+                    layers.back()->setNeedsDisplay();
                 },
             };
             const std::size_t change = random() % std::size(changes);

@@ -67,13 +67,28 @@ TEST_F(PNAnimatorTest, CompletesLaterEvenWithNothingToAnimateOrATargetThatDies) 
     EXPECT_EQ(completions, 2);
 }
 
+/// Moves in a fifth of a second, whatever the context says.
+class QuickView : public PNView {
+    PN_OBJECT(QuickView, PNView);
+
+public:
+    using PNView::PNView;
+
+    std::shared_ptr<LMBasicAnimation> defaultAnimationForKey(std::string_view key) const override {
+        if (key != "frame")
+            return Base::defaultAnimationForKey(key);
+        auto animation = PNMake<LMBasicAnimation>();
+        animation->setDuration(0.2);
+        return animation;
+    }
+};
+
 TEST_F(PNAnimatorTest, TakesTheDurationOfAKeysOwnAnimation) {
-    const auto animation = PNMake<LMBasicAnimation>();
-    animation->setDuration(0.2);
-    view->setAnimations({{"frame", animation}});
-    animate([&] { view->animator().setFrame({100, 0, 40, 20}); });
+    const auto quick = PNMake<QuickView>(DWRect{0, 0, 20, 20});
+    window.contentView().addSubview(quick);
+    animate([&] { quick->animator().setFrame({100, 0, 40, 20}); });
     clock.advance(0.2);
-    EXPECT_EQ(view->frame(), DWRect(100, 0, 40, 20));
+    EXPECT_EQ(quick->frame(), DWRect(100, 0, 40, 20));
 }
 
 TEST_F(PNAnimatorTest, HidesAtOnceWhileThePictureFades) {

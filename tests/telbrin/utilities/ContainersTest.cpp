@@ -61,6 +61,6 @@ TEST(IterableCache, ListsNeitherEvictedNorReplacedObjects) {
     EXPECT_EQ(cache.objectForKey(1), "one");
     cache.setObject("three", 3, 4);
     EXPECT_THAT(cache.allObjects(), UnorderedElementsAre("one", "three"));
-    cache.setCountLimit(1);
+    cache.setTotalCostLimit(4);
     EXPECT_THAT(cache.allObjects(), UnorderedElementsAre("three"));
 }

@@ -4,10 +4,6 @@
 
 namespace lm_detail {
 
-void BackingStore::invalidate(const DWRect& rect) {
-    _stale = _stale.unionWith(DWPixelRect::enclosing(_format.transform.apply(rect)).intersection(_format.bounds));
-}
-
 void BackingStore::update(const Format& format, const std::function<void(DWContext&)>& draw) {
     if (format != _format) {
         _format = format;

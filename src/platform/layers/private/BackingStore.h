@@ -23,8 +23,6 @@ public:
     };
 
     void invalidate() { _stale = _format.bounds; }
-    /// `rect` is in the layer's coordinates.
-    void invalidate(const DWRect& rect);
     /// Draws what is out of date, which is everything when the format has changed.
     void update(const Format& format, const std::function<void(DWContext&)>& draw);
 

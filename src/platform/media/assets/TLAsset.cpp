@@ -25,11 +25,6 @@ TLKeyValueStatus TLAsset::statusOfValueForKey(std::string_view) const {
     return _status;
 }
 
-std::shared_ptr<PNError> TLAsset::loadingError() const {
-    std::lock_guard lock(_mutex);
-    return _error;
-}
-
 void TLAsset::loadValuesAsynchronouslyForKeys(const std::vector<std::string_view>&, std::function<void()> completion) {
     std::lock_guard lock(_mutex);
     if (completion)
@@ -67,11 +62,11 @@ void TLAsset::startLoading() {
         const auto self = asset.lock();
         if (!self || interrupter->isInterrupted())
             return;
-        self->finishLoading(source.contents(opened), opened.error, isReload);
+        self->finishLoading(source.contents(opened), isReload);
     });
 }
 
-void TLAsset::finishLoading(std::shared_ptr<const Contents> contents, std::shared_ptr<PNError> error, bool isReload) {
+void TLAsset::finishLoading(std::shared_ptr<const Contents> contents, bool isReload) {
     std::lock_guard lock(_mutex);
     _isWorkerBusy = false;
     if (_status == TLKeyValueStatus::Loaded) {
@@ -85,7 +80,6 @@ void TLAsset::finishLoading(std::shared_ptr<const Contents> contents, std::share
 
     _status = contents ? TLKeyValueStatus::Loaded : TLKeyValueStatus::Failed;
     _contents = std::move(contents);
-    _error = std::move(error);
     runCompletions();
     PNQueue::main().async(ifAlive([this] {
         didChange("duration");

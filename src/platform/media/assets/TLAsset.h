@@ -40,8 +40,6 @@ public:
     // Loading
 
     TLKeyValueStatus statusOfValueForKey(std::string_view key) const;
-    /// Null unless the status is `Failed`.
-    std::shared_ptr<PNError> loadingError() const;
     /// Calls `completion` once, on a global queue, however the loading ends. The loading does not keep the asset.
     void loadValuesAsynchronouslyForKeys(const std::vector<std::string_view>& keys, std::function<void()> completion);
     /// The next demand starts again.
@@ -84,7 +82,7 @@ private:
 
     std::shared_ptr<const Contents> contents() const;
     /// The first success holds; after it, only a reload changes anything.
-    void finishLoading(std::shared_ptr<const Contents> contents, std::shared_ptr<PNError> error, bool isReload = false);
+    void finishLoading(std::shared_ptr<const Contents> contents, bool isReload = false);
 
     // With the lock held
     bool hasOutcome() const;
@@ -96,7 +94,6 @@ private:
     mutable std::mutex _mutex;
     TLKeyValueStatus _status = TLKeyValueStatus::Unknown;
     std::shared_ptr<const Contents> _contents;
-    std::shared_ptr<PNError> _error;
     /// Shared by all loading since the last cancellation.
     std::shared_ptr<Interrupter> _interrupter;
     bool _isWorkerBusy = false;

@@ -94,7 +94,6 @@ void TLCaptureFileOutput::startRecordingToOutputFileURL(const PNURL& url, Finish
     if (microphone)
         settings.audio = audioSettings(*microphone, quality, _audioSettings);
 
-    _outputFileURL = url;
     _recorder = Recorder::start(settings, [self = PNRetain(this), report](const std::shared_ptr<PNError>& outcome) {
         self->recorderDidFinish();
         report(outcome);

@@ -41,8 +41,6 @@ public:
     bool isRecording() const { return _isRecording; }
     bool isRecordingPaused() const { return _isRecordingPaused; }
 
-    /// Of the running recording, else of the last one.
-    const PNURL& outputFileURL() const { return _outputFileURL; }
     KNTime recordedDuration() const;
     std::int64_t recordedFileSize() const;
     /// The pictures that were left out because the encoder had fallen behind.
@@ -66,7 +64,6 @@ private:
 
     PNDictionary _videoSettings;
     PNDictionary _audioSettings;
-    PNURL _outputFileURL;
     bool _isRecording = false;
     bool _isRecordingPaused = false;
     std::shared_ptr<Recorder> _recorder;

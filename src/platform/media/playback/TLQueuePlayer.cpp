@@ -1,7 +1,5 @@
 #include "platform/media/playback/TLQueuePlayer.h"
 
-#include "platform/runtime/PNException.h"
-
 #include <algorithm>
 
 TLQueuePlayer::TLQueuePlayer(std::vector<std::shared_ptr<TLPlayerItem>> items) : _waitingItems(std::move(items)) {
@@ -19,21 +17,6 @@ std::vector<std::shared_ptr<TLPlayerItem>> TLQueuePlayer::items() const {
     if (auto item = currentItem())
         items.insert(items.begin(), std::move(item));
     return items;
-}
-
-void TLQueuePlayer::insertItem(std::shared_ptr<TLPlayerItem> item, const std::shared_ptr<TLPlayerItem>& afterItem) {
-    if (!item || std::ranges::count(items(), item) > 0)
-        throw PNInvalidArgumentException("An item can occupy only one place in a player's queue.");
-
-    auto place = std::ranges::find(_waitingItems, afterItem);
-    if (place != _waitingItems.end())
-        ++place;
-    else if (afterItem && afterItem == currentItem())
-        place = _waitingItems.begin();
-    _waitingItems.insert(place, std::move(item));
-
-    if (!currentItem())
-        advanceToNextItem();
 }
 
 void TLQueuePlayer::removeItem(const std::shared_ptr<TLPlayerItem>& item) {

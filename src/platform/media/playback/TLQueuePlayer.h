@@ -11,8 +11,6 @@ public:
 
     /// The current item and those that wait behind it.
     std::vector<std::shared_ptr<TLPlayerItem>> items() const;
-    /// At the end for a null `afterItem`. An item that is in the queue already raises `PNInvalidArgumentException`.
-    void insertItem(std::shared_ptr<TLPlayerItem> item, const std::shared_ptr<TLPlayerItem>& afterItem = nullptr);
     void removeItem(const std::shared_ptr<TLPlayerItem>& item);
     void removeAllItems();
     /// After the last item the player is empty, and paused.

@@ -11,7 +11,7 @@ Demuxer::Opened Demuxer::open(TLAsset& asset, std::shared_ptr<Interrupter> inter
     const AssetSource source(asset);
     Opened opened = source.open(std::move(interrupter));
     if (!TLIsMediaError(opened.error, TLMediaErrorCode::Cancelled))
-        asset.finishLoading(source.contents(opened), opened.error);
+        asset.finishLoading(source.contents(opened));
     return opened;
 }
 

@@ -225,7 +225,7 @@ void PNButton::keyUp(const PNEvent& event) {
 std::string PNButton::accessibilityLabel() const {
     if (std::string label = Base::accessibilityLabel(); !label.empty())
         return label;
-    return _title.empty() && currentImage() ? currentImage()->accessibilityDescription() : _title;
+    return _title;
 }
 
 PNValue PNButton::accessibilityValue() const {

@@ -68,11 +68,10 @@ public:
     /// Whether the button is being held down.
     bool isHighlighted() const { return _highlighted; }
     /// The state; of an accelerator the depth of the press, which is 0 when released, 1 for a mouse or a light
-    /// touch, and up to `maxAcceleratorLevel` for a stylus.
+    /// touch, and up to the highest level that `setMaxAcceleratorLevel` allows for a stylus.
     int integerValue() const;
     /// Gives an accelerator a depth to report until its next press.
     void setIntegerValue(int value);
-    int maxAcceleratorLevel() const { return _maxAcceleratorLevel; }
     /// From 1 to 5. Starts as 5.
     void setMaxAcceleratorLevel(int level);
     /// With `LeftMouseDown` the button acts as the press begins, as one that opens a menu does.

@@ -122,12 +122,6 @@ DWSize PNControl::intrinsicContentSize() const {
     return _cell ? _cell->cellSizeForBounds(bounds()) : Base::intrinsicContentSize();
 }
 
-void PNControl::sizeToFit() {
-    const DWSize natural = intrinsicContentSize();
-    setFrameSize({natural.width == PNViewNoInstrinsicMetric ? frame().width() : natural.width,
-                  natural.height == PNViewNoInstrinsicMetric ? frame().height() : natural.height});
-}
-
 void PNControl::drawRect(DWContext& context, const DWRect&) {
     if (_cell)
         _cell->drawWithFrame(context, bounds());

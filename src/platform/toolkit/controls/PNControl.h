@@ -64,8 +64,6 @@ public:
     void setFont(PNFont font);
     /// Controls are taller and flatter in the control strip's appearance.
     bool isInControlStrip() const;
-    /// Gives the frame the control's natural size.
-    void sizeToFit();
 
     DWSize intrinsicContentSize() const override;
     void drawRect(DWContext& context, const DWRect& dirtyRect) override;

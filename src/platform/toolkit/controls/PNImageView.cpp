@@ -70,8 +70,3 @@ void PNImageView::setImage(std::shared_ptr<PNImage> image) {
     if (assignIfChanged(PNImageBinding, _image, std::move(image)))
         contentDidChange();
 }
-
-std::string PNImageView::accessibilityLabel() const {
-    const std::string label = Base::accessibilityLabel();
-    return label.empty() && _image ? _image->accessibilityDescription() : label;
-}

@@ -48,9 +48,6 @@ public:
     PNImageAlignment imageAlignment() const { return _alignment; }
     void setImageAlignment(PNImageAlignment alignment) { assignContent(_alignment, alignment); }
 
-    /// Without a label of its own: the image's description.
-    std::string accessibilityLabel() const override;
-
 private:
     static void declareKeys(PNKeys<Self>& keys);
 

@@ -65,7 +65,6 @@ public:
 
     /// While true, as at first, an item is enabled on opening when it has a submenu, or when somebody takes its
     /// action and does not object through `PNUserInterfaceValidations`.
-    bool autoenablesItems() const { return _autoenablesItems; }
     void setAutoenablesItems(bool autoenables) { _autoenablesItems = autoenables; }
 
     // Showing

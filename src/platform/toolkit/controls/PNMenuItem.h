@@ -40,7 +40,7 @@ public:
     void setRepresentedObject(PNValue object) { _representedObject = std::move(object); }
     std::int64_t tag() const { return _tag; }
     void setTag(std::int64_t tag) { _tag = tag; }
-    /// Overruled by a menu that `autoenablesItems`.
+    /// Overruled by a menu that enables its items itself (see `PNMenu::setAutoenablesItems`).
     bool isEnabled() const { return _enabled; }
     void setEnabled(bool enabled);
     const std::shared_ptr<PNMenu>& submenu() const { return _submenu; }

@@ -32,7 +32,6 @@ public:
     PNPopover();
     ~PNPopover() override;
 
-    const std::shared_ptr<PNViewController>& contentViewController() const { return _contentViewController; }
     /// Takes effect at the next showing.
     void setContentViewController(std::shared_ptr<PNViewController> controller);
     PNPopoverBehavior behavior() const { return _behavior; }
@@ -45,7 +44,6 @@ public:
     /// opposite edge when only that has room. Moves one that shows already. Does nothing without content, or unless
     /// the view is in a visible window.
     void showRelativeToRect(const DWRect& rect, PNView& view, PNRectEdge preferredEdge);
-    DWRect positioningRect() const { return _positioningRect; }
     void setPositioningRect(const DWRect& rect);
     void close();
     bool isShown() const { return _window != nullptr; }

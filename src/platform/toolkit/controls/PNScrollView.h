@@ -15,7 +15,6 @@ public:
 
     /// The flipped view that fills the scroll view and clips the document. Its bounds are what shows.
     const std::shared_ptr<PNView>& contentView() const { return _contentView; }
-    const std::shared_ptr<PNView>& documentView() const { return _documentView; }
     /// Holds the view at the top and the leading edge. Its size is its own business.
     void setDocumentView(std::shared_ptr<PNView> view);
 

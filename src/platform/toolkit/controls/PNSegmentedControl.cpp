@@ -73,10 +73,6 @@ void PNSegmentedControl::segmentPressed(PNObject* sender) {
     sendAction();
 }
 
-const std::string& PNSegmentedControl::labelForSegment(int segment) const {
-    return at(segment).button->title();
-}
-
 void PNSegmentedControl::setLabel(std::string label, int segment) {
     at(segment).button->setTitle(std::move(label));
     contentDidChange();

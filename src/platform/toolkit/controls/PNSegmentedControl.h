@@ -23,9 +23,7 @@ public:
 
     // A segment that does not exist raises `PNRangeException`.
 
-    const std::string& labelForSegment(int segment) const;
     void setLabel(std::string label, int segment);
-    bool isEnabledForSegment(int segment) const { return at(segment).isEnabled; }
     void setEnabledForSegment(bool enabled, int segment);
     /// 0 for the width of the label. Segments share the control's width in proportion to theirs.
     void setWidth(double width, int segment);

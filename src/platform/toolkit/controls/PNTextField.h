@@ -70,7 +70,6 @@ public:
     const std::shared_ptr<PNFormatter>& formatter() const { return _formatter; }
     void setFormatter(std::shared_ptr<PNFormatter> formatter);
 
-    const PNColor& textColor() const { return _attributes.color; }
     void setTextColor(PNColor color) { assignContent(_attributes.color, color); }
     PNTextAlignment alignment() const { return _attributes.alignment; }
     void setAlignment(PNTextAlignment alignment) { assignContent(_attributes.alignment, alignment); }

@@ -29,13 +29,6 @@ void PNStackView::addArrangedSubview(const std::shared_ptr<PNView>& view) {
     addView(view, _members.empty() ? PNStackViewGravity::Leading : _members.back().gravity);
 }
 
-void PNStackView::insertArrangedSubview(const std::shared_ptr<PNView>& view, std::size_t index) {
-    if (index > _members.size())
-        throw PNRangeException("The index lies beyond the arranged views");
-    const auto gravity = index == 0 ? PNStackViewGravity::Leading : _members[index - 1].gravity;
-    insertMember(view, index, gravity);
-}
-
 void PNStackView::addView(const std::shared_ptr<PNView>& view, PNStackViewGravity gravity) {
     insertView(view, viewsInGravity(gravity).size(), gravity);
 }

@@ -57,8 +57,6 @@ public:
 
     /// At the end, in the gravity of the last view.
     void addArrangedSubview(const std::shared_ptr<PNView>& view);
-    /// In the gravity of the view before it.
-    void insertArrangedSubview(const std::shared_ptr<PNView>& view, std::size_t index);
     void addView(const std::shared_ptr<PNView>& view, PNStackViewGravity gravity);
     /// The index counts within the gravity.
     void insertView(const std::shared_ptr<PNView>& view, std::size_t index, PNStackViewGravity gravity);
@@ -72,7 +70,6 @@ public:
     void setDistribution(PNStackViewDistribution distribution);
 
     /// True at first. When false, a hidden view keeps its place.
-    bool detachesHiddenViews() const { return _detachesHiddenViews; }
     void setDetachesHiddenViews(bool detaches);
     /// 0 for a view that is detached because it is hidden.
     PNStackViewVisibilityPriority visibilityPriority(const PNView& view) const;

@@ -66,10 +66,6 @@ void PNView::setContentHuggingPriority(PNLayoutPriority priority, PNLayoutOrient
     setNeedsUpdateConstraints();
 }
 
-PNLayoutPriority PNView::contentCompressionResistancePriority(PNLayoutOrientation orientation) const {
-    return layoutNode().compressionResistance[static_cast<std::size_t>(orientation)];
-}
-
 void PNView::setContentCompressionResistancePriority(PNLayoutPriority priority, PNLayoutOrientation orientation) {
     layoutNode().compressionResistance[static_cast<std::size_t>(orientation)] = priority;
     PNLayoutSystem::setNeedsSolve(*this);

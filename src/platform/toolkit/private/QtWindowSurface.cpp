@@ -233,7 +233,7 @@ void QtWindowSurface::updateFrame() {
 void QtWindowSurface::updateSizeLimits() {
     const PNWindowStyleMask style = _window.styleMask();
     const bool isFixed = PNHasAny(style, PNWindowStyleMask::Titled) && !PNHasAny(style, PNWindowStyleMask::Resizable);
-    const QSize least = rectToQt({{}, isFixed ? _window.frame().size : _window.contentMinSize()})
+    const QSize least = rectToQt({{}, isFixed ? _window.frame().size : DWSize{}})
                             .size()
                             .expandedTo(rectToQt({{}, _window._layoutMinSize}).size());
     _native->setMinimumSize(least);

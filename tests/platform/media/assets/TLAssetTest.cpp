@@ -1,6 +1,8 @@
 #include "platform/media/assets/TLFragmentedMovie.h"
 #include "platform/media/assets/TLMediaError.h"
 #include "platform/media/assets/TLTimeFormatter.h"
+#include "platform/media/private/Demuxer.h"
+#include "platform/media/private/Interrupter.h"
 #include "platform/runtime/PNNumbers.h"
 #include "platform/runtime/PNQueue.h"
 #include "support/media/TestHTTPServer.h"
@@ -84,8 +86,9 @@ TEST(TLAsset, FailsWithAReadableError) {
     for (const auto& [url, code] : cases) {
         const auto asset = loadedAsset(url);
         ASSERT_EQ(asset->statusOfValueForKey("tracks"), TLKeyValueStatus::Failed) << url.description();
-        EXPECT_TRUE(TLIsMediaError(asset->loadingError(), code)) << asset->loadingError()->description();
-        EXPECT_FALSE(asset->loadingError()->localizedDescription().empty());
+        const auto error = Demuxer::open(*asset, std::make_shared<Interrupter>()).error;
+        EXPECT_TRUE(TLIsMediaError(error, code)) << error->description();
+        EXPECT_FALSE(error->localizedDescription().empty());
     }
 }
 

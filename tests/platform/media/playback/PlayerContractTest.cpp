@@ -208,8 +208,7 @@ TEST_P(PlayerContract, AQueuePlaysItsItemsInTurnAndSkipsOneThatFails) {
     const std::vector items{makeItem(), makeFailingItem(), makeItem()};
     for (const auto& each : items)
         each->setForwardPlaybackEndTime({1, 10});
-    const auto queue = PNMake<TLQueuePlayer>(std::vector{items[0], items[2]});
-    queue->insertItem(items[1], items[0]);
+    const auto queue = PNMake<TLQueuePlayer>(items);
     std::vector<std::size_t> countsAtEnds;
     const auto observation = PNNotificationCenter::defaultCenter().observe(
         TLPlayerItemDidPlayToEndTimeNotification, nullptr,

@@ -80,7 +80,7 @@ TEST_F(PNStackViewTest, InsertingAndRemovingKeepCustomSpacingWithItsView) {
     const auto a = add(20), b = add(20), c = PNMake<Box>(50, 10);
     stack->setSpacing(5);
     stack->setCustomSpacing(-3, *a);
-    stack->insertArrangedSubview(c, 1);
+    stack->insertView(c, 1, PNStackViewGravity::Leading);
     EXPECT_THAT(leftEdgesAtWidth(200), ElementsAre(0, 17, 72));
     EXPECT_THAT(stack->subviews(), ElementsAre(a, b, c));
 
@@ -139,7 +139,7 @@ TEST_F(PNStackViewTest, TheLeastImportantViewsGoFirstAndReturnWhenTheyFit) {
     EXPECT_THAT(leftEdgesAtWidth(100), ElementsAre(0, 50, 80, 90));
     EXPECT_THAT(leftEdgesAtWidth(99), ElementsAre(0, 50));
     EXPECT_THAT(takeCalls(), ElementsAre("-cd0"));
-    EXPECT_EQ(root->hitTest(c->convertPointToView(c->bounds().center(), root.get())), a.get());
+    EXPECT_EQ(root->hitTest(root->convertPointFromView(c->bounds().center(), c.get())), a.get());
     EXPECT_EQ(c->frame().width(), 10);
 
     // The pair would fit here, but not ahead of a view that matters more.
