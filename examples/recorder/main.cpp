@@ -21,7 +21,7 @@ CommandLine::Syntax syntax() {
 
 std::shared_ptr<TLCaptureView> makeView(const CommandLine& arguments) {
     using enum TLCaptureViewControlsStyle;
-    const auto view = PNMake<TLCaptureView>();
+    auto view = PNMake<TLCaptureView>();
     view->setControlsStyle(arguments.choice<TLCaptureViewControlsStyle>(
         "--controls", {{"inline", Inline}, {"floating", Floating}, {"devices", InlineDeviceSelection}}));
     // Without a picture to uncover, the controls may as well stay.

@@ -56,7 +56,7 @@ std::string PNTemporaryDirectory() {
                                       PNProcessInfo::environmentValue("HOME").value_or("")}) {
         if (!parent.starts_with('/'))
             continue;
-        const std::string path = parent + "/telbrin-" + std::to_string(geteuid());
+        std::string path = parent + "/telbrin-" + std::to_string(geteuid());
         mkdir(path.c_str(), 0700);
         struct stat status {};
         if (lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid() &&

@@ -71,7 +71,7 @@ public:
     LMLayer* superlayer() const { return _superlayer; }
     /// From back to front, among equal z positions.
     const Layers& sublayers() const { return _sublayers; }
-    void setSublayers(const Layers& layers);
+    void setSublayers(Layers layers);
     /// These take the layer from where it was, and ignore null. Without the sibling, it goes to that end of the list.
     void addSublayer(std::shared_ptr<LMLayer> layer);
     void insertSublayer(std::shared_ptr<LMLayer> layer, std::size_t index);

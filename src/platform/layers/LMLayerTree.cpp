@@ -14,14 +14,14 @@ std::size_t indexOf(const LMLayer* layer, const LMLayer::Layers& layers) {
 
 } // namespace
 
-void LMLayer::setSublayers(const Layers& layers) {
+// `layers` is a copy of its own, since the caller's list may be the one that the removals change.
+void LMLayer::setSublayers(Layers layers) {
     if (layers == _sublayers)
         return;
-    const Layers wanted = layers;
     for (const auto& former : Layers(_sublayers))
-        if (indexOf(former.get(), wanted) == wanted.size())
+        if (indexOf(former.get(), layers) == layers.size())
             former->removeFromSuperlayer();
-    for (const auto& layer : wanted)
+    for (const auto& layer : layers)
         addSublayer(layer);
 }
 

@@ -79,7 +79,7 @@ public:
         : _parser(parser), _xml(QByteArray(text.data(), std::ssize(text))) {}
 
     std::shared_ptr<LMLayer> readDocument() {
-        const auto root = _xml.readNextStartElement() ? readLayer(className()) : nullptr;
+        auto root = _xml.readNextStartElement() ? readLayer(className()) : nullptr;
         if (!root)
             throw Failure{"the file does not start with a layer"};
         return root;
@@ -120,7 +120,7 @@ private:
     std::shared_ptr<LMLayer> readLayer(const std::string& className) {
         if (className != "LMLayer" && className != "LMShapeLayer")
             return nullptr;
-        const std::shared_ptr<LMLayer> layer = className == "LMLayer" ? PNMake<LMLayer>() : PNMake<LMShapeLayer>();
+        std::shared_ptr<LMLayer> layer = className == "LMLayer" ? PNMake<LMLayer>() : PNMake<LMShapeLayer>();
         for (const QXmlStreamAttribute& attribute : _xml.attributes()) {
             const std::string key = attribute.name().toString().toStdString();
             layer->setValueForKeyPath(value(*layer, key, key.c_str()), key);

@@ -52,8 +52,9 @@ std::vector<std::string> stringFolders() {
 
 StringTable loadTable(const PNBundle& bundle, const std::string& folder, const std::string& name) {
     StringTable table;
+    const std::string wanted = folder + "/" + name + ".strings";
     for (const std::string& file : bundle.resourcesInFolder(folder)) {
-        const bool belongs = name.empty() ? file.ends_with(".strings") : file == folder + "/" + name + ".strings";
+        const bool belongs = name.empty() ? file.ends_with(".strings") : file == wanted;
         if (belongs && !readStringsFile(bundle.contentsOfResource(file).value_or(""), table))
             PNLog::standard().write(PNLogType::Error, "The strings file %{public}@ has a mistake", file);
     }

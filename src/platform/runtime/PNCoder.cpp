@@ -47,6 +47,7 @@ void PNCoder::decodeDoubles(std::string_view key, void* doubles, std::size_t cou
     if (!accepts(key, holdsNumbers(items, count)))
         return;
     std::vector<double> numbers;
+    numbers.reserve(items.size());
     for (const PNValue& item : items)
         numbers.push_back(item.as<double>());
     std::memcpy(doubles, numbers.data(), count * sizeof(double));

@@ -14,7 +14,7 @@ std::shared_ptr<Alarm> start(double delay, bool repeats, PNRunLoopMode modes, co
                              PNTimer::Handler handler) {
     constexpr double shortestInterval = 0.0001;
     const bool isOnMainThread = queue == PNQueue::main();
-    const auto alarm = std::make_shared<Alarm>(Alarm{
+    auto alarm = std::make_shared<Alarm>(Alarm{
         .list = isOnMainThread ? pn_detail::MainLoop::shared().alarms() : pn_detail::workerAlarms(),
         .interval = repeats ? std::optional(std::fmax(delay, shortestInterval)) : std::nullopt,
         .modes = modes,

@@ -117,12 +117,12 @@ void PNView::replaceSubview(PNView& oldView, const std::shared_ptr<PNView>& newV
     oldView.removeFromSuperview();
 }
 
-void PNView::setSubviews(const Views& views) {
-    const Views wanted = views;
+// `views` is a copy of its own, since the caller's list may be the one that the removals change.
+void PNView::setSubviews(Views views) {
     for (const auto& subview : Views(_subviews))
-        if (std::find(wanted.begin(), wanted.end(), subview) == wanted.end())
+        if (std::find(views.begin(), views.end(), subview) == views.end())
             subview->removeFromSuperview();
-    for (const auto& view : wanted)
+    for (const auto& view : views)
         addSubview(view);
 }
 

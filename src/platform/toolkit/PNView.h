@@ -77,7 +77,7 @@ public:
     /// Next to `sibling`; for null, below or above all of them.
     void addSubview(const std::shared_ptr<PNView>& view, PNWindowOrderingMode place, const PNView* sibling);
     void replaceSubview(PNView& oldView, const std::shared_ptr<PNView>& newView);
-    void setSubviews(const Views& views);
+    void setSubviews(Views views);
     /// May be the end of the view.
     void removeFromSuperview();
 

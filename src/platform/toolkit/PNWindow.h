@@ -115,7 +115,7 @@ public:
     PNWindow* parentWindow() const { return _parentWindow; }
     const std::vector<std::shared_ptr<PNWindow>>& childWindows() const { return _childWindows; }
     /// The child shows above this window, on the same screen and whenever this one does, and moves with it.
-    void addChildWindow(const std::shared_ptr<PNWindow>& child);
+    void addChildWindow(std::shared_ptr<PNWindow> child);
     /// Also orders it out.
     void removeChildWindow(PNWindow& child);
 

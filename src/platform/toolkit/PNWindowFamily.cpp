@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-void PNWindow::addChildWindow(const std::shared_ptr<PNWindow>& window) {
-    const auto child = window;
+// `child` is held by value: the caller's pointer may be one that the former parent lets go of.
+void PNWindow::addChildWindow(std::shared_ptr<PNWindow> child) {
     for (const PNWindow* ancestor = this; ancestor; ancestor = ancestor->_parentWindow)
         if (ancestor == child.get())
             throw PNInvalidArgumentException("A window cannot become a child of itself or of one of its children.");

@@ -137,7 +137,7 @@ std::string TLExportProgressWindowController::statusString() const {
     if (_cancelled || _finished)
         return TLLocalizedString(_cancelled ? "Canceled" : "Finished");
 
-    const std::string activity = TLLocalizedString("Exporting...");
+    std::string activity = TLLocalizedString("Exporting...");
     if (!std::isfinite(_estimatedTimeRemaining))
         return activity;
     const std::string estimate = PNMake<TLEstimatedDurationFormatter>()->stringForTimeInterval(_estimatedTimeRemaining);

@@ -145,7 +145,7 @@ void TLPlayerController::setCurrentAudioMediaSelectionOption(const std::shared_p
 }
 
 std::shared_ptr<TLMediaSelectionOption> TLPlayerController::currentLegibleMediaSelectionOption() const {
-    const auto option = selectedMediaOption(TLMediaCharacteristicLegible);
+    auto option = selectedMediaOption(TLMediaCharacteristicLegible);
     if ((option && TLIsAuxiliary(*option)) || !_player || !_player->appliesMediaSelectionCriteriaAutomatically())
         return option;
     switch (SUCaptionAppearance::displayType()) {

@@ -107,6 +107,7 @@ void TLThumbnailGenerator::generateImages(const Request& request, const std::vec
     request->outstandingCount = times.size();
 
     std::vector<KNTime> mediaTimes;
+    mediaTimes.reserve(times.size());
     for (const double time : times)
         mediaTimes.push_back(KNTime::fromSeconds(time));
 

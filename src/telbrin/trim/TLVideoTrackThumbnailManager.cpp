@@ -15,7 +15,7 @@ TLVideoTrackThumbnailManager::TLVideoTrackThumbnailManager() {
 }
 
 void TLVideoTrackThumbnailManager::setImage(std::shared_ptr<DWImage> image, const KNTime& time) {
-    const auto byteCount = static_cast<std::size_t>(image->width() * image->height() * 4);
+    const auto byteCount = static_cast<std::size_t>(image->width()) * static_cast<std::size_t>(image->height()) * 4;
     _cachedThumbnails.setObject({time, std::move(image)}, time, byteCount);
 }
 

@@ -24,7 +24,7 @@ std::shared_ptr<PNImage> TLImageNamed(std::string_view name, const PNColor& colo
 }
 
 std::shared_ptr<PNImage> TLImageNamed(std::string_view name, DWSize size) {
-    const auto image = TLImageNamed(name);
+    auto image = TLImageNamed(name);
     if (!image || size.isEmpty())
         return nullptr;
     image->setSize(size);

@@ -6,6 +6,7 @@
 #include <libyuv/scale_argb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -57,7 +58,7 @@ void boxBlur(std::uint32_t* first, int count, std::ptrdiff_t step, int reach, st
 std::uint32_t premultipliedPixel(const PNColor& color) {
     const double alpha = PNClamp(color.alpha(), 0, 1);
     const auto byte = [alpha](double value) {
-        return static_cast<std::uint32_t>(PNClamp(value, 0, 1) * alpha * 255 + 0.5);
+        return static_cast<std::uint32_t>(std::lround(PNClamp(value, 0, 1) * alpha * 255));
     };
     return byte(1) << 24 | byte(color.red()) << 16 | byte(color.green()) << 8 | byte(color.blue());
 }

@@ -5,12 +5,14 @@
 
 #include <QPainterPath>
 
+#include <cmath>
+
 QImage toQImage(const DWPixelBuffer& pixels) {
     return {pixels.data, pixels.width, pixels.height, pixels.bytesPerRow, QImage::Format_ARGB32_Premultiplied};
 }
 
 QColor toQColor(const PNColor& color) {
-    const auto byte = [](double value) { return static_cast<int>(PNClamp(value, 0, 1) * 255 + 0.5); };
+    const auto byte = [](double value) { return static_cast<int>(std::lround(PNClamp(value, 0, 1) * 255)); };
     return {byte(color.red()), byte(color.green()), byte(color.blue()), byte(color.alpha())};
 }
 

@@ -67,6 +67,7 @@ std::shared_ptr<LMAnimation> Animations::find(std::string_view key) const {
 
 std::vector<std::string> Animations::keys() const {
     std::vector<std::string> keys;
+    keys.reserve(_running.size());
     for (const Running& running : _running)
         keys.push_back(running.key);
     return keys;

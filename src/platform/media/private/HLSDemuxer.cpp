@@ -52,6 +52,7 @@ int HLSDemuxer::addAlternativeAudio(const std::vector<HLSPlaylist::AlternativeAu
     if (alternatives.empty())
         return 0;
     std::vector<HLSRendition*> renditions;
+    renditions.reserve(alternatives.size());
     for (const auto& audio : alternatives)
         renditions.push_back(
             audio.url.isEmpty() ? _main : &_renditions.emplace_back(audio.url, reach, *_interrupter, _origins));

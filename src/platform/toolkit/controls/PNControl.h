@@ -137,7 +137,10 @@ public:
 
     PNView* hitTest(DWPoint point) override;
     bool acceptsFirstResponder() const override { return false; }
+    // Past the control's own tracking on purpose, so that the press goes on to what lies under it.
+    // NOLINTBEGIN(bugprone-parent-virtual-call)
     void mouseDown(const PNEvent& event) override { PNView::mouseDown(event); }
     void mouseDragged(const PNEvent& event) override { PNView::mouseDragged(event); }
     void mouseUp(const PNEvent& event) override { PNView::mouseUp(event); }
+    // NOLINTEND(bugprone-parent-virtual-call)
 };

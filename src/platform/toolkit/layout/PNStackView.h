@@ -114,7 +114,8 @@ private:
     // PNStackViewDetaching.cpp
     /// Detaches or reattaches one group of views if the solved layout calls for it, and answers whether it did.
     bool adaptToRoom();
-    bool isClipped() const;
+    /// Whether an attached view reaches beyond the solved width.
+    bool overflows() const;
     /// Whether the view is detached only for lack of room.
     bool isWaiting(const Member& member) const;
     bool hasRoomFor(const Views& views);

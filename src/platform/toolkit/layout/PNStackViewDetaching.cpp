@@ -15,7 +15,7 @@ bool PNStackView::adaptToRoom() {
             highestWaiting = std::max(highestWaiting, member.priority);
     }
 
-    if (isClipped()) {
+    if (overflows()) {
         if (lowestAttached == PNStackViewVisibilityPriorityMustHold)
             return false;
         detach(
@@ -30,7 +30,7 @@ bool PNStackView::adaptToRoom() {
     return true;
 }
 
-bool PNStackView::isClipped() const {
+bool PNStackView::overflows() const {
     constexpr double tolerance = 0.01;
     const double width = PNLayoutSystem::solvedFrame(*this).width();
     return std::ranges::any_of(_members, [&](const Member& member) {
@@ -51,7 +51,7 @@ bool PNStackView::hasRoomFor(const Views& views) {
         PNLayoutSystem::solveOnTrial(*this);
     };
     solveWith(false);
-    const bool hasRoom = !isClipped();
+    const bool hasRoom = !overflows();
     solveWith(true);
     return hasRoom;
 }

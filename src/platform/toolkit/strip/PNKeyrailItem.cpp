@@ -24,7 +24,7 @@ std::shared_ptr<PNView> PNGroupKeyrailItem::view() {
         const auto row = PNMake<KeyrailView>(KeyrailView::Width::OfItems);
         row->setUserInterfaceLayoutDirection(_direction);
         _view = row;
-        row->setKeyrail(_groupKeyrail);
+        row->showKeyrail(_groupKeyrail);
     }
     return _view;
 }

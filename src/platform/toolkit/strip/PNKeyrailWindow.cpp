@@ -109,7 +109,7 @@ void PNKeyrailWindow::withdraw() {
 // Its bar
 
 const std::shared_ptr<PNKeyrail>& PNKeyrailWindow::shownKeyrail() const {
-    return _barView->keyrail();
+    return _barView->shownKeyrail();
 }
 
 /// Asking for a bar and showing it runs the host's code, which may move the focus again.
@@ -119,7 +119,7 @@ void PNKeyrailWindow::followFirstResponder() {
         return;
     const PNScopedValue following(_isFollowing, true);
     while (std::exchange(_mustFollowAgain, false))
-        _barView->setKeyrail(observeResponderChain());
+        _barView->showKeyrail(observeResponderChain());
 }
 
 /// Answers the first bar along the chain, and observes all that could make it another.
@@ -155,14 +155,14 @@ void PNKeyrailWindow::showPopover(PNPopoverKeyrailItem& item) {
     addBetweenMargins(*contentView(), view);
     if (!item.popoverKeyrail()->escapeKeyReplacementItem())
         item.popoverKeyrail()->setEscapeKeyReplacementItem(makeCloseItem(item));
-    view->setKeyrail(item.popoverKeyrail());
+    view->showKeyrail(item.popoverKeyrail());
 }
 
 void PNKeyrailWindow::dismissPopover() {
     const Popover popover = std::exchange(_popover, {});
     if (!popover.view)
         return;
-    popover.view->setKeyrail(nullptr);
+    popover.view->showKeyrail(nullptr);
     popover.view->removeFromSuperview();
     _barView->setHidden(false);
 }

@@ -7,7 +7,7 @@ std::shared_ptr<PNKeyrail> TLTrimControlsViewController::makeKeyrail() {
     const auto cancelItem = PNMake<PNCustomKeyrailItem>(TLKeyrailTrimCancelButtonItemIdentifier);
     cancelItem->setView(PNButton::buttonWithTitle(TLLocalizedString("Cancel"), this, "cancel:"));
 
-    const auto bar = PNMake<PNKeyrail>(PNWeak(this));
+    auto bar = PNMake<PNKeyrail>(PNWeak(this));
     bar->setEscapeKeyReplacementItem(cancelItem);
     bar->setDefaultItemIdentifiers({std::string(TLKeyrailTrimControlsItemIdentifier)});
     return bar;

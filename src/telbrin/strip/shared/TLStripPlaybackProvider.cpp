@@ -26,7 +26,7 @@ void TLStripPlaybackProvider::reloadThumbailsOrAudioAmplitudeSamples() {
 // The bar
 
 std::shared_ptr<PNKeyrail> TLStripPlaybackProvider::makeKeyrail() {
-    const auto bar = makeBar();
+    auto bar = makeBar();
     if (!_isDisabled)
         _optionsObservation = observe("playerController." + std::string(_generation.hasMediaSelectionOptionsKey),
                                       PNObserve::Initial | PNObserve::New, [this, bar](const PNChange& change) {

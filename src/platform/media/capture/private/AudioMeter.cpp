@@ -27,6 +27,7 @@ void AudioMeter::consume(const AVFrame& frame) {
 std::vector<float> AudioMeter::levels() const {
     const std::lock_guard lock(_mutex);
     std::vector<float> levels;
+    levels.reserve(_meanSquares.size());
     for (const double meanSquare : _meanSquares)
         levels.push_back(static_cast<float>(10 * std::log10(meanSquare)));
     return levels;

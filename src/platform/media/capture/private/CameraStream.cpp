@@ -24,7 +24,7 @@ double captureTime(const v4l2_buffer& buffer) {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     const double age = static_cast<double>(now.tv_sec - buffer.timestamp.tv_sec) +
-                       static_cast<double>(now.tv_nsec / 1000 - buffer.timestamp.tv_usec) / 1e6;
+                       (static_cast<double>(now.tv_nsec) / 1000 - static_cast<double>(buffer.timestamp.tv_usec)) / 1e6;
     const bool isMonotonic = (buffer.flags & V4L2_BUF_FLAG_TIMESTAMP_MASK) == V4L2_BUF_FLAG_TIMESTAMP_MONOTONIC;
     return PNClock::now() - (isMonotonic && age > 0 && age < 1 ? age : 0);
 }

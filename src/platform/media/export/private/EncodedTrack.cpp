@@ -20,6 +20,7 @@ int EncodedTrack::finish() {
 
 int EncodedTrack::takeDecodedFrames() {
     for (FrameHandle frame; !_hasReachedEnd && (frame = _decoder.receive());) {
+        // NOLINTNEXTLINE(bugprone-use-after-move): the loop's condition gives `frame` a new picture before each use.
         _hasReachedEnd = _range.isOverAt(frame->pts);
         if (const int result = _hasReachedEnd ? 0 : takeFrame(std::move(frame)); result < 0)
             return result;

@@ -74,7 +74,8 @@ float TimeStretcher::likenessAt(std::int64_t position) const {
 void TimeStretcher::emitPiece(std::int64_t position, std::vector<float>& output) {
     const auto piece = frames(position, _pieceLength);
     for (std::size_t i = 0; i < piece.size(); ++i) {
-        const float share = static_cast<float>(i / _channelCount) / static_cast<float>(_pieceLength);
+        const std::size_t frame = i / _channelCount;
+        const float share = static_cast<float>(frame) / static_cast<float>(_pieceLength);
         output.push_back(_continuation.empty() ? piece[i] : _continuation[i] + (piece[i] - _continuation[i]) * share);
     }
     const auto continuation = frames(position + _pieceLength, _pieceLength);

@@ -77,6 +77,7 @@ std::vector<std::string> argumentsFor(const PNSharingItems& items, std::error_co
 /// Answers an `errno` value, or 0.
 int start(std::vector<std::string> arguments, pid_t& process) {
     std::vector<char*> pointers;
+    pointers.reserve(arguments.size() + 1);
     for (std::string& argument : arguments)
         pointers.push_back(argument.data());
     pointers.push_back(nullptr);

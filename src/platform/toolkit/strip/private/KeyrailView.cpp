@@ -22,7 +22,7 @@ void KeyrailView::didConstruct() {
     setTranslatesAutoresizingMaskIntoConstraints(false);
 }
 
-void KeyrailView::setKeyrail(std::shared_ptr<PNKeyrail> keyrail) {
+void KeyrailView::showKeyrail(std::shared_ptr<PNKeyrail> keyrail) {
     if (keyrail == _keyrail)
         return;
     _observations.clear();

@@ -18,8 +18,8 @@ public:
 
     explicit KeyrailView(Width width) : _width(width) {}
 
-    const std::shared_ptr<PNKeyrail>& keyrail() const { return _keyrail; }
-    void setKeyrail(std::shared_ptr<PNKeyrail> keyrail);
+    const std::shared_ptr<PNKeyrail>& shownKeyrail() const { return _keyrail; }
+    void showKeyrail(std::shared_ptr<PNKeyrail> keyrail);
 
 protected:
     void didConstruct() override;
