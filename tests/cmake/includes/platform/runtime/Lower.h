@@ -1,0 +1,3 @@
+#pragma once
+
+#include "telbrin/utilities/TLHelpers.h"

@@ -1,0 +1,4 @@
+#include "platform/runtime/PNObject.h"
+#include "telbrin/utilities/TLHelpers.h"
+
+#include <vector>
