@@ -95,6 +95,42 @@ void stepsBackFromKeptPictures(benchmark::State& state) {
 }
 BENCHMARK(stepsBackFromKeptPictures)->Iterations(1)->Unit(benchmark::kSecond);
 
+/// Paused from playing, as a finger does: a pause, then a step back every 150 ms. After the first, the steps take far
+/// less than a seek, however soon after the pause they start.
+void stepsBackAfterPlaying(benchmark::State& state) {
+    const double firstDelay = static_cast<double>(state.range(0)) / 1000;
+    for ([[maybe_unused]] auto iteration : state) {
+        WatchedPlayer watched(Fixture::FullHD);
+        watched.seek(10);
+        const double seekTime = secondsUntilPicture(watched, [&] { watched.seek(11.6); });
+        // To a pause at 11.9, nearly two seconds after the key frame before it.
+        watched.seek(10.3);
+        watched.player->play();
+        runFor(1.6);
+        const double playingMemory = residentMebibytes();
+        watched.player->pause();
+        runFor(firstDelay);
+
+        std::vector<double> steps;
+        double mostMemory = 0;
+        for (int i = 0; i < 15; ++i) {
+            steps.push_back(secondsUntilPicture(watched, [&] { watched.step(-1); }));
+            runFor(0.15);
+            mostMemory = std::max(mostMemory, residentMebibytes());
+        }
+        watched.player->play();
+        runFor(2);
+
+        state.counters["first/seek"] = steps.front() / seekTime;
+        state.counters["slowest_after_first/seek"] = *std::max_element(steps.begin() + 1, steps.end()) / seekTime;
+        state.counters["slowest_after_first_ms"] = *std::max_element(steps.begin() + 1, steps.end()) * 1e3;
+        state.counters["seek_ms"] = seekTime * 1e3;
+        state.counters["kept_MiB"] = mostMemory - playingMemory;
+        state.counters["kept_after_resuming_MiB"] = residentMebibytes() - playingMemory;
+    }
+}
+BENCHMARK(stepsBackAfterPlaying)->Arg(0)->Arg(150)->Iterations(1)->Unit(benchmark::kSecond);
+
 /// The share of pictures that reach the layer, and what a paused player costs.
 void picturesShown(benchmark::State& state) {
     const auto rate = static_cast<float>(state.range(0));
