@@ -112,6 +112,25 @@ TEST(Playback, ATolerantSeekTakesTheKeyFrameOnlyWithinItsTolerance) {
     }
 }
 
+TEST(Playback, StepsBackWherePlayingStoppedLandOnEveryFrameInTurn) {
+    WatchedPlayer watched(Fixture::LongMovie);
+    ASSERT_TRUE(watched.seek(10.6));
+    watched.player->play();
+    ASSERT_TRUE(waitUntil([&] { return watched.time() > 11.5; }));
+    watched.player->pause();
+
+    // The first steps come while the pictures before are still being decoded, the later ones from a key frame
+    // further back.
+    watched.step(-1);
+    int expected = watched.frame();
+    EXPECT_NEAR(watched.time(), expected / 30.0, 0.002);
+    for (int i = 0; i < 40; ++i) {
+        watched.step(-1);
+        ASSERT_EQ(watched.frame(), --expected);
+        EXPECT_NEAR(watched.time(), expected / 30.0, 0.002);
+    }
+}
+
 TEST(Playback, ACompositionPlaysAndStepsAcrossItsCuts) {
     const auto clip = [](Fixture fixture, int start, int length) {
         return TLComposition::Clip{fixtureURL(fixture), {{start, 30}, {length, 30}}};

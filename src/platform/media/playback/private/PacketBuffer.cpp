@@ -101,6 +101,16 @@ std::optional<Packet> PacketBuffer::take(AVMediaType type) {
     return packet;
 }
 
+std::deque<Packet> PacketBuffer::takenVideo(Microseconds time) const {
+    std::deque<Packet> packets;
+    for (auto index = keyFrameIndex(time).value_or(_video.cursor); index < _video.cursor; ++index) {
+        const Packet& kept = _video.packets[index];
+        packets.push_back({makePacket(), kept.stream});
+        av_packet_ref(packets.back().data.get(), kept.data.get());
+    }
+    return packets;
+}
+
 Microseconds PacketBuffer::playableUntil() const {
     const auto [lagging, leading] = std::minmax(_video.readUntil, _sound.readUntil);
     return _video.isExpected && _sound.isExpected ? std::max(lagging, leading - longestInterleaving) : leading;

@@ -24,6 +24,9 @@ public:
     void cueSound(Microseconds time);
     /// The packet at the cursor of that kind, which moves on.
     std::optional<Packet> take(AVMediaType type);
+    /// The video packets from the key frame for `time` up to the cursor, for a second decoder; the cursor stays. None
+    /// when that key frame is not here, or not before the cursor.
+    std::deque<Packet> takenVideo(Microseconds time) const;
 
     /// The earliest time that can be played.
     Microseconds start() const { return _start; }

@@ -142,6 +142,11 @@ std::optional<Packet> PacketReader::take(AVMediaType type) {
     return packet;
 }
 
+std::deque<Packet> PacketReader::takenVideo(Microseconds time) const {
+    Lock lock(_mutex);
+    return _buffer.takenVideo(time);
+}
+
 bool PacketReader::hasShortcutTo(Microseconds time) const {
     Lock lock(_mutex);
     return _buffer.hasShortcutTo(time);

@@ -63,6 +63,7 @@ public:
     std::optional<Microseconds> cueVideo(Microseconds time);
     void cueSound(Microseconds time);
     std::optional<Packet> take(AVMediaType type);
+    std::deque<Packet> takenVideo(Microseconds time) const;
     bool hasShortcutTo(Microseconds time) const;
     std::optional<Microseconds> pictureTime(Microseconds time) const;
 

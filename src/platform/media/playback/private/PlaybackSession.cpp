@@ -119,7 +119,7 @@ void PlaybackSession::enter(State state) {
     }
 
     _hasRunDry = false;
-    _pausedHeading = Heading::Still;
+    _pausedHeading = Heading::StillAfterPlaying;
     const bool isForward = _settings.rate > 0;
     // A live window has moved on by the time the playhead gets to its end.
     const KNTime end = info().isLive && !_progress.end ? KNTime::invalid() : upperLimit();

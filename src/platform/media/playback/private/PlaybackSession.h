@@ -103,7 +103,7 @@ private:
     /// In Opening, the seek that came early; in Seeking, the one under way.
     std::shared_ptr<TLSeek> _seek;
     std::int64_t _remainingSteps = 0;
-    /// Where the last seek or step went, which says what to keep at hand while paused.
+    /// Where the last seek or step went, or that playing stopped, which says what to keep at hand while paused.
     Heading _pausedHeading = Heading::Still;
     /// Playing ran out of data, and waits for a reserve before it goes on.
     bool _hasRunDry = false;

@@ -18,10 +18,6 @@ constexpr std::size_t bytesPassed = PictureStore::mostBytes / 4;
 /// of 1080p.
 constexpr std::size_t bytesBehindPlayback = 7 << 20;
 
-bool keepsPictures(Heading heading) {
-    return heading == Heading::SteppingForward || heading == Heading::Backward;
-}
-
 } // namespace
 
 VideoPipeline::VideoPipeline(PacketReader& reader, std::function<void()> didProgress)
@@ -87,8 +83,13 @@ void VideoPipeline::run() {
     while (!_isStopping) {
         // Set before the reader is asked, so that a packet which comes just afterwards wakes this thread.
         _isWaitingForReader = true;
+        if (_lookback && !isLookbackWanted())
+            endLookback(lock);
         const bool hasWork = _aim && plan();
         if (hasWork && decode(lock))
+            continue;
+        // It waits for whatever an aim needs.
+        if (!hasWork && _aim && lookBack(lock))
             continue;
         _isWaitingForReader = hasWork;
         lock.unlock();
@@ -106,7 +107,7 @@ void VideoPipeline::trimStore() {
         _store.keepBefore(_aim->time, SIZE_MAX, PictureStore::mostBytes - bytesPassed);
     } else if (_aim->heading == Heading::SteppingForward) {
         _store.keepBefore(_aim->time, 4 * picturesPassed, PictureStore::mostBytes - bytesPassed);
-    } else {
+    } else if (_aim->heading != Heading::StillAfterPlaying) {
         _store.keepBefore(_aim->time, picturesPassed, bytesBehindPlayback);
     }
 }
@@ -120,7 +121,7 @@ bool VideoPipeline::plan() {
         _pass.reset();
     }
     trimStore();
-    _hasGrown = _hasGrown || keepsPictures(_aim->heading);
+    _hasGrown = _hasGrown || _aim->heading == Heading::SteppingForward;
     return planForward() || planBackward();
 }
 
@@ -137,10 +138,13 @@ bool VideoPipeline::planForward() {
         _store.clear();
         return restart();
     }
+    if (isPlaying) {
+        _hasGoneBackward = false;
+        _hasLookedBack = false;
+    }
     if (isPlaying && std::exchange(_hasGrown, false)) {
         _store.keepAfter(time, picturesAheadOfPlayback, bytesPassed);
         _decoder = Decoder();
-        _hasGoneBackward = false;
         _pass.reset();
     }
 
@@ -169,7 +173,8 @@ bool VideoPipeline::wantsEarlierPictures() const {
 }
 
 bool VideoPipeline::planBackward() {
-    if (!wantsEarlierPictures())
+    // A lookback is on its way to the same pictures.
+    if (_lookback || !wantsEarlierPictures())
         return false;
     const Microseconds anchor = _store.firstTime() - 2 * frameTimeSlack;
     if (anchor < _reader.progress().seekableWindow.start) {
@@ -178,6 +183,7 @@ bool VideoPipeline::planBackward() {
         return false;
     }
     beginPass(Pass::Direction::Backward, anchor);
+    _hasGrown = true;
     const bool isFirst = !std::exchange(_hasGoneBackward, true);
     _pass->collectsFrom = std::min(anchor, _aim->time) - (isFirst ? backwardReserve : backwardStretch);
     return true;
@@ -300,4 +306,85 @@ void VideoPipeline::endPass() {
         _pass->hasCaughtUp = true;
     }
     _didProgress();
+}
+
+bool VideoPipeline::lookBack(Lock& lock) {
+    if (!_lookback)
+        return beginLookback();
+    if (!isLookbackWanted()) {
+        endLookback(lock);
+        return true;
+    }
+
+    Lookback& lookback = *_lookback;
+    lock.unlock();
+    SharedPicture picture;
+    if (FrameHandle frame = lookback.decoder.receive()) {
+        picture = std::make_shared<const TLPlaybackPicture>(std::move(frame), lookback.decoder.stream());
+    } else if (lookback.packets.empty()) {
+        lookback.decoder.finish();
+    } else {
+        lookback.decoder.send(std::move(lookback.packets.front()));
+        lookback.packets.pop_front();
+    }
+    lock.lock();
+
+    const bool isOver =
+        picture ? isLookbackWanted() && acceptLookback(std::move(picture)) : lookback.decoder.isDrained();
+    // Without a picture as late as the store's first one, what it has found does not join the store.
+    if (isOver)
+        endLookback(lock);
+    return true;
+}
+
+bool VideoPipeline::beginLookback() {
+    if (_aim->heading != Heading::StillAfterPlaying || std::exchange(_hasLookedBack, true))
+        return false;
+    if (!_store.startsBy(_aim->time) || _store.hasFirstOfMedia() || _store.firstTime() <= _aim->time - backwardReserve)
+        return false;
+    const Microseconds anchor = _store.firstTime() - 2 * frameTimeSlack;
+    auto packets = _reader.takenVideo(anchor);
+    if (packets.empty())
+        return false;
+
+    const Microseconds gapUntil =
+        _reader.pictureTime(std::min(anchor, _aim->time) - backwardReserve).value_or(-endOfTime);
+    _lookback = Lookback{
+        .decoder = Decoder(), .packets = std::move(packets), .until = _store.firstTime(), .gapUntil = gapUntil};
+    _lookback->decoder.hurryTo(gapUntil);
+    return true;
+}
+
+bool VideoPipeline::isLookbackWanted() const {
+    const bool hasStopped = _aim->heading == Heading::StillAfterPlaying || _aim->heading == Heading::Backward;
+    return hasStopped && _store.startsBy(_aim->time) && _store.firstTime() == _lookback->until;
+}
+
+bool VideoPipeline::acceptLookback(SharedPicture picture) {
+    auto& collected = _lookback->collected;
+    if (picture->time() >= _lookback->until) {
+        if (!collected.empty()) {
+            _store.prepend(std::exchange(collected, {}));
+            // The next backward pass starts while steps are still taken from these.
+            _hasGoneBackward = true;
+            _didProgress();
+        }
+        return true;
+    }
+
+    if (picture->time() <= _lookback->gapUntil || (!collected.empty() && picture->time() <= collected.back()->time()))
+        collected.clear();
+    const std::size_t room = PictureStore::mostBytes - std::min(_store.byteCount(), PictureStore::mostBytes);
+    while (!collected.empty() && (collected.size() + 1) * picture->byteCount() > room)
+        collected.pop_front();
+    collected.push_back(std::move(picture));
+    return false;
+}
+
+void VideoPipeline::endLookback(Lock& lock) {
+    std::optional<Lookback> ended;
+    ended.swap(_lookback);
+    lock.unlock();
+    ended.reset();
+    lock.lock();
 }

@@ -11,12 +11,18 @@
 /// and stays open, so that moving on costs one picture at a time. A backward pass collects the pictures before the
 /// store's first one, and ends there.
 ///
+/// Where playing stops, a *lookback* decodes the half second before the store's first picture in the background,
+/// ready for steps back. It has a decoder of its own, so that the open forward pass goes on when playing resumes, and
+/// the memory of those pictures goes with them.
+///
 /// While it exists, it alone tells the reader where to load.
 class VideoPipeline {
 public:
     enum class Heading {
         /// Only the picture at the playhead is needed.
         Still,
+        /// As still, where playing has stopped: steps back are likely, so a lookback follows.
+        StillAfterPlaying,
         /// A few pictures ahead are needed, and the reader must hold the playhead for the sound.
         Playing,
         /// The next picture is needed, and those passed are kept.
@@ -72,6 +78,16 @@ private:
         Microseconds collectsFrom = 0;
     };
 
+    struct Lookback {
+        Decoder decoder;
+        std::deque<Packet> packets;
+        /// The store's first picture when it began. It ends there, and is of no use once the store starts elsewhere.
+        Microseconds until = 0;
+        /// Pictures before the one at this time may have been skipped.
+        Microseconds gapUntil = -endOfTime;
+        std::deque<SharedPicture> collected;
+    };
+
     using Lock = std::unique_lock<std::mutex>;
 
     // The pipeline's thread, with the lock held except around the decoder's work.
@@ -90,6 +106,14 @@ private:
     void acceptForward(SharedPicture picture);
     void acceptBackward(SharedPicture picture);
     void endPass();
+    /// Does a little of the lookback, if one is wanted. False when there is nothing to do.
+    bool lookBack(Lock& lock);
+    bool beginLookback();
+    bool isLookbackWanted() const;
+    /// Answers whether the lookback is over.
+    bool acceptLookback(SharedPicture picture);
+    /// Gives up the lookback; its decoder closes without the lock.
+    void endLookback(Lock& lock);
 
     bool isPassing(Pass::Direction direction) const { return _pass && _pass->direction == direction; }
     bool wantsEarlierPictures() const;
@@ -102,6 +126,9 @@ private:
     /// The decoder's pool has grown to hold kept pictures. Only closing the decoder gives that memory back.
     bool _hasGrown = false;
     bool _hasGoneBackward = false;
+    /// Once each time playing stops.
+    bool _hasLookedBack = false;
+    std::optional<Lookback> _lookback;
 
     mutable std::mutex _mutex; // guards everything below
     std::optional<Aim> _aim;
