@@ -65,6 +65,23 @@ void exactSeekAgainstDecoding(benchmark::State& state) {
 }
 BENCHMARK(exactSeekAgainstDecoding)->Iterations(20)->Unit(benchmark::kMillisecond);
 
+struct StepsBack {
+    /// In seconds, until each picture showed.
+    std::vector<double> durations;
+    double mostMemory = 0;
+};
+
+/// Steps back `count` times, `interval` seconds apart.
+StepsBack stepBack(WatchedPlayer& watched, int count, double interval) {
+    StepsBack steps;
+    for (int i = 0; i < count; ++i) {
+        steps.durations.push_back(secondsUntilPicture(watched, [&] { watched.step(-1); }));
+        runFor(interval);
+        steps.mostMemory = std::max(steps.mostMemory, residentMebibytes());
+    }
+    return steps;
+}
+
 /// Steps at the pace of a finger. After the first they take far less than a seek. They keep at most 256 MiB, and give
 /// that back.
 void stepsBackFromKeptPictures(benchmark::State& state) {
@@ -76,13 +93,7 @@ void stepsBackFromKeptPictures(benchmark::State& state) {
         watched.player->pause();
         const double seekTime = secondsUntilPicture(watched, [&] { watched.seek(11.6); });
 
-        std::vector<double> steps;
-        double mostMemory = 0;
-        for (int i = 0; i < 75; ++i) {
-            steps.push_back(secondsUntilPicture(watched, [&] { watched.step(-1); }));
-            runFor(0.1);
-            mostMemory = std::max(mostMemory, residentMebibytes());
-        }
+        const auto [steps, mostMemory] = stepBack(watched, 75, 0.1);
         watched.player->play();
         runFor(2);
 
@@ -111,13 +122,7 @@ void stepsBackAfterPlaying(benchmark::State& state) {
         watched.player->pause();
         runFor(firstDelay);
 
-        std::vector<double> steps;
-        double mostMemory = 0;
-        for (int i = 0; i < 15; ++i) {
-            steps.push_back(secondsUntilPicture(watched, [&] { watched.step(-1); }));
-            runFor(0.15);
-            mostMemory = std::max(mostMemory, residentMebibytes());
-        }
+        const auto [steps, mostMemory] = stepBack(watched, 15, 0.15);
         watched.player->play();
         runFor(2);
 

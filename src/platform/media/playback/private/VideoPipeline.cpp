@@ -288,8 +288,12 @@ void VideoPipeline::acceptBackward(SharedPicture picture) {
     if (picture->time() >= _store.firstTime())
         return endPass();
 
-    auto& collected = _pass->collected;
-    if (picture->time() <= _pass->gapUntil || (!collected.empty() && picture->time() <= collected.back()->time()))
+    collectEarlier(_pass->collected, _pass->gapUntil, std::move(picture));
+}
+
+void VideoPipeline::collectEarlier(std::deque<SharedPicture>& collected, Microseconds gapUntil,
+                                   SharedPicture picture) const {
+    if (picture->time() <= gapUntil || (!collected.empty() && picture->time() <= collected.back()->time()))
         collected.clear();
     const std::size_t room = PictureStore::mostBytes - std::min(_store.byteCount(), PictureStore::mostBytes);
     while (!collected.empty() && (collected.size() + 1) * picture->byteCount() > room)
@@ -372,12 +376,7 @@ bool VideoPipeline::acceptLookback(SharedPicture picture) {
         return true;
     }
 
-    if (picture->time() <= _lookback->gapUntil || (!collected.empty() && picture->time() <= collected.back()->time()))
-        collected.clear();
-    const std::size_t room = PictureStore::mostBytes - std::min(_store.byteCount(), PictureStore::mostBytes);
-    while (!collected.empty() && (collected.size() + 1) * picture->byteCount() > room)
-        collected.pop_front();
-    collected.push_back(std::move(picture));
+    collectEarlier(collected, _lookback->gapUntil, std::move(picture));
     return false;
 }
 

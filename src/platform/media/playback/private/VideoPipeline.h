@@ -105,6 +105,9 @@ private:
     void hurry();
     void acceptForward(SharedPicture picture);
     void acceptBackward(SharedPicture picture);
+    /// Adds a picture to those gathered before the store's first one, within the store's bound. Pictures before a gap,
+    /// or out of order, start the gathering again.
+    void collectEarlier(std::deque<SharedPicture>& collected, Microseconds gapUntil, SharedPicture picture) const;
     void endPass();
     /// Does a little of the lookback, if one is wanted. False when there is nothing to do.
     bool lookBack(Lock& lock);
