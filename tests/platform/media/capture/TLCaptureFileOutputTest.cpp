@@ -4,7 +4,6 @@
 #include "platform/runtime/PNNumbers.h"
 #include "support/media/CaptureDevices.h"
 #include "support/media/ProbedMovie.h"
-#include "support/runtime/ChildProcess.h"
 #include "support/runtime/FullDisk.h"
 #include "support/runtime/TestClock.h"
 #include "support/runtime/TestEnvironment.h"
@@ -100,11 +99,9 @@ TEST_F(CaptureFileOutput, KeepsTheTimesOfPicturesThatComeFasterThanTheirRate) {
     }
     EXPECT_EQ(finish(*output), nullptr);
 
-    const ProgramResult probing = runProgramBlocking(
-        {"ffprobe", "-v", "error", "-select_streams", "v", "-show_entries", "packet=pts_time", "-of", "csv=p=0", path});
-    std::istringstream lines(probing.output);
+    std::istringstream times(ProbedMovie(path).entries("packet=pts_time", "v"));
     std::vector<double> gaps;
-    for (double time = 0, previous = PNNaN; lines >> time; previous = time)
+    for (double time = 0, previous = PNNaN; times >> time; previous = time)
         if (!std::isnan(previous))
             gaps.push_back(time - previous);
     ASSERT_THAT(gaps, SizeIs(Gt(200)));
