@@ -1,5 +1,6 @@
 #include "platform/media/private/ByteSource.h"
 
+#include "platform/media/private/WaitLimits.h"
 #include "platform/runtime/PNProcessInfo.h"
 
 #include <utility>
@@ -10,7 +11,6 @@ extern "C" {
 
 namespace {
 
-constexpr Microseconds networkTimeout = 60 * oneSecond;
 constexpr std::size_t largestSmallResource = 16 << 20;
 
 /// The list of FFmpeg's protocols within a reach.
@@ -52,7 +52,7 @@ int ByteSource::open(const PNURL& url, Reach reach, Interrupter& interrupter,
         // A redirection must not lead to a file either.
         reach = Reach::RemoteOnly;
         requireVerifiedServers(options);
-        options.set("rw_timeout", std::to_string(networkTimeout));
+        options.set("rw_timeout", std::to_string(WaitLimits::networkRead));
         // Servers drop a connection that rests during a pause.
         options.set("reconnect", "1");
         options.set("reconnect_delay_max", "1");

@@ -1,5 +1,6 @@
 #include "platform/media/playback/private/SoundRenderer.h"
 
+#include "platform/media/private/WaitLimits.h"
 #include "platform/runtime/PNClock.h"
 
 #include <algorithm>
@@ -17,7 +18,6 @@ constexpr Microseconds decoderRunUp = 120'000;
 /// Frame times this close to the line are rounding, not a gap or an overlap.
 constexpr Microseconds jitter = 20'000;
 constexpr std::int64_t longestSilence = 4096;
-constexpr double longestConnectionTime = 0.5;
 /// The position is asked for more often while a start settles.
 constexpr double settlingTime = 0.5;
 constexpr double settlingPositionInterval = 0.04;
@@ -38,7 +38,7 @@ int outputSampleRate(const StreamInfo& track) {
 
 SoundRenderer::SoundRenderer(PacketReader& reader, const StreamInfo& track, std::function<void()> wakeOwner)
     : _reader(reader), _sampleRate(outputSampleRate(track)), _channelCount(outputChannelCount(track)),
-      _connectionDeadline(PNClock::now() + longestConnectionTime),
+      _connectionDeadline(PNClock::now() + WaitLimits::soundConnection),
       _stream(_sampleRate, _channelCount, std::move(wakeOwner)),
       _resampler(AV_SAMPLE_FMT_FLT, _sampleRate, _channelCount) {}
 
