@@ -297,6 +297,10 @@ public:
 
     // Strip: the members above under the names of the control strip's two generations, and previews.
 
+    /// The strip never wraps a controller, but it answers all a host's object may, except for a file of its own.
+    TLStripHostMember optionalMembers() const override {
+        return ~(TLStripHostMember::AssetURL | TLStripHostMember::SetPictureInPictureActive);
+    }
     void controlsViewWillAppear() override {}
     void controlsViewDidDisappear() override {}
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/DWGeometry.h"
+#include "platform/runtime/PNOptionSet.h"
 #include "platform/runtime/PNURL.h"
 #include "telbrin/playback/TLStripMediaSelectionOption.h"
 #include "telbrin/playback/TLTimeControlling.h"
@@ -11,14 +12,51 @@ class PNError;
 
 using TLKeybandThumbnailCompletion = std::function<void(const TLThumbnails&, const std::shared_ptr<PNError>&)>;
 
+/// The optional members of a host's playback object. Scrubbing, previews and media selection stand for the members
+/// of the generation that the object serves: `beginKeyrailScrubbing` or `beginKeybandScrubbing`, and so on.
+enum class TLStripHostMember : std::uint32_t {
+    None = 0,
+    IsPlaying = 1u << 0,
+    SetPlaying = 1u << 1,
+    CanTogglePlayback = 1u << 2,
+    TogglePlayback = 1u << 3,
+    SeekableTimeRanges = 1u << 4,
+    AssetURL = 1u << 5,
+    CancelThumbnailAndAudioAmplitudeSampleGeneration = 1u << 6,
+    ControlsViewWillAppear = 1u << 7,
+    ControlsViewDidDisappear = 1u << 8,
+    AllowsPictureInPicturePlayback = 1u << 9,
+    IsPictureInPictureActive = 1u << 10,
+    SetPictureInPictureActive = 1u << 11,
+    CanTogglePictureInPicture = 1u << 12,
+    TogglePictureInPicture = 1u << 13,
+    CanBeginScrubbing = 1u << 14,
+    BeginScrubbing = 1u << 15,
+    EndScrubbing = 1u << 16,
+    GenerateThumbnails = 1u << 17,
+    GenerateAudioAmplitudeSamples = 1u << 18,
+    AudioMediaSelectionOptions = 1u << 19,
+    CurrentAudioMediaSelectionOption = 1u << 20,
+    SetCurrentAudioMediaSelectionOption = 1u << 21,
+    LegibleMediaSelectionOptions = 1u << 22,
+    CurrentLegibleMediaSelectionOption = 1u << 23,
+    SetCurrentLegibleMediaSelectionOption = 1u << 24,
+};
+PN_OPTION_SET(TLStripHostMember);
+
 /// What a host's own playback object answers, to drive the control strip of either generation. Times are seconds,
 /// and NaN is no value. Main thread.
 ///
 /// The object is a `PNObject`, and declares an observable key for each getter whose value changes. A member that has
-/// a body is optional, and that body is what the strip does without it.
+/// a body is optional: the strip calls it only when `optionalMembers` names it, and otherwise answers by itself as
+/// that body does. The strip holds the object weakly; once it has gone, a member that it had answers false, zero or
+/// empty, and one that it lacked still gets the strip's own answer.
 class TLStripHostModel {
 public:
     virtual ~TLStripHostModel() = default;
+
+    /// Asked when the object is handed to the strip, and for the appearance calls at each call.
+    virtual TLStripHostMember optionalMembers() const = 0;
 
     virtual void seekToTime(double time, double toleranceBefore, double toleranceAfter) = 0;
     virtual bool isSeeking() const = 0;

@@ -13,6 +13,7 @@ public:
         seeks.push_back(time);
         setTime(time);
     }
+    TLStripHostMember optionalMembers() const override { return TLStripHostMember::None; }
     bool isSeeking() const override { return false; }
     double seekToTime() const override { return _time; }
     double contentDuration() const override { return _duration; }
@@ -41,7 +42,17 @@ class FullStripHost : public BareStripHost {
 
 public:
     using Titles = std::vector<std::string>;
+    using Member = TLStripHostMember;
 
+    TLStripHostMember optionalMembers() const override {
+        return Member::IsPlaying | Member::SetPlaying | Member::CanTogglePlayback | Member::TogglePlayback |
+               Member::SeekableTimeRanges | Member::AssetURL | Member::ControlsViewWillAppear |
+               Member::ControlsViewDidDisappear | Member::BeginScrubbing | Member::EndScrubbing |
+               Member::GenerateThumbnails | Member::AudioMediaSelectionOptions |
+               Member::CurrentAudioMediaSelectionOption | Member::SetCurrentAudioMediaSelectionOption |
+               Member::LegibleMediaSelectionOptions | Member::CurrentLegibleMediaSelectionOption |
+               Member::SetCurrentLegibleMediaSelectionOption;
+    }
     bool isPlaying() const override { return _isPlaying; }
     void setPlaying(bool playing) override { assign("playing", _isPlaying, playing); }
     bool canTogglePlayback() const override { return true; }

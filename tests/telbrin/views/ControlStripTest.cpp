@@ -85,6 +85,7 @@ TYPED_TEST(ViewWithStrip, TrimsFromTheStrip) {
         EXPECT_EQ(this->view->keyrailViewAppearCount(), 1);
         const auto trim = window.template find<PNButton>("Trim");
         EXPECT_FALSE(trim->isEnabled());
+        EXPECT_EQ(trim->bezelColor(), std::nullopt);
 
         const auto trimView = shownViews<TLTrimView>(*window.strip().contentView()).at(0);
         window.drag({*trimView, {8, 15}}, trimView);

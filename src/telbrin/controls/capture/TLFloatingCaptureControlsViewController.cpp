@@ -6,7 +6,6 @@
 #include "telbrin/utilities/TLViewAdditions.h"
 
 void TLFloatingCaptureControlsViewController::declareKeys(PNKeys<Self>& keys) {
-    keys.extend("controlsContentViewMargin").dependsOn("captureView.floatingCaptureControlsMargin");
     keys.extend("movableControlsContentView").dependsOn("captureView.showsControlsPane");
 }
 

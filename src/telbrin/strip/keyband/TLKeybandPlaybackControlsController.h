@@ -22,34 +22,43 @@ public:
     /// Notifies by itself, besides passing on the host's notification.
     void setPlaying(bool playing) override;
 
-    bool canBeginKeybandScrubbing() const override { return ask(&Host::canBeginKeybandScrubbing); }
-    void beginKeybandScrubbing() override { ask(&Host::beginKeybandScrubbing); }
-    void endKeybandScrubbing() override { ask(&Host::endKeybandScrubbing); }
+    /// A host's object that does not say lets every touch scrub.
+    bool canBeginKeybandScrubbing() const override {
+        return answer(Member::CanBeginScrubbing, true, &Host::canBeginKeybandScrubbing);
+    }
+    void beginKeybandScrubbing() override { tell(Member::BeginScrubbing, &Host::beginKeybandScrubbing); }
+    void endKeybandScrubbing() override { tell(Member::EndScrubbing, &Host::endKeybandScrubbing); }
 
     void generateKeybandThumbnailsForTimes(std::vector<double>, DWSize, TLThumbnailRequestType,
                                            TLKeybandThumbnailCompletion) override {}
     void generateKeybandAudioAmplitudeSamples(std::int64_t, TLAmplitudeSamplesHandler) override {}
     void cancelThumbnailAndAudioAmplitudeSampleGenerationForRequestTypeLegacy(TLThumbnailRequestType) override {
-        ask(&Host::cancelThumbnailAndAudioAmplitudeSampleGeneration);
+        tell(Member::CancelThumbnailAndAudioAmplitudeSampleGeneration,
+             &Host::cancelThumbnailAndAudioAmplitudeSampleGeneration);
     }
 
     TLKeybandMediaSelectionOptions audioKeybandMediaSelectionOptions() const override {
-        return ask(&Host::audioKeybandMediaSelectionOptions);
+        return answer(Member::AudioMediaSelectionOptions, TLKeybandMediaSelectionOptions(),
+                      &Host::audioKeybandMediaSelectionOptions);
     }
     TLKeybandOption currentAudioKeybandMediaSelectionOption() const override {
-        return ask(&Host::currentAudioKeybandMediaSelectionOption);
+        return answer(Member::CurrentAudioMediaSelectionOption, TLKeybandOption(),
+                      &Host::currentAudioKeybandMediaSelectionOption);
     }
     void setCurrentAudioKeybandMediaSelectionOption(const TLKeybandOption& option) override {
-        ask(&Host::setCurrentAudioKeybandMediaSelectionOption, option);
+        tell(Member::SetCurrentAudioMediaSelectionOption, &Host::setCurrentAudioKeybandMediaSelectionOption, option);
     }
     TLKeybandMediaSelectionOptions legibleKeybandMediaSelectionOptions() const override {
-        return ask(&Host::legibleKeybandMediaSelectionOptions);
+        return answer(Member::LegibleMediaSelectionOptions, TLKeybandMediaSelectionOptions(),
+                      &Host::legibleKeybandMediaSelectionOptions);
     }
     TLKeybandOption currentLegibleKeybandMediaSelectionOption() const override {
-        return ask(&Host::currentLegibleKeybandMediaSelectionOption);
+        return answer(Member::CurrentLegibleMediaSelectionOption, TLKeybandOption(),
+                      &Host::currentLegibleKeybandMediaSelectionOption);
     }
     void setCurrentLegibleKeybandMediaSelectionOption(const TLKeybandOption& option) override {
-        ask(&Host::setCurrentLegibleKeybandMediaSelectionOption, option);
+        tell(Member::SetCurrentLegibleMediaSelectionOption, &Host::setCurrentLegibleKeybandMediaSelectionOption,
+             option);
     }
 
 private:

@@ -22,6 +22,7 @@ const TLKeybandScrubber::Traits& TLKeybandScrubber::traits() {
         .expandCollapseAnimation = "TLKeybandScrubberExpandCollapseAnimationIdentifier",
         .appearAnimation = "TLKeybandScrubberAppearAnimationIdentifier",
         .disappearAnimation = "TLKeybandScrubberDisappearAnimationIdentifier",
+        .unbinding = TLStripUnbinding::InOrder,
     };
     return traits;
 }
@@ -44,7 +45,12 @@ void TLKeybandScrubber::didConstruct() {
     Base::didConstruct();
     addScrubberView();
     addLiveRow();
-    _observations += observe("showsInlinePlayButton", PNObserve::Initial, [this] { updateInlinePlayButton(); });
+    // Only the first play button hides for a live stream: one that is built again later stays.
+    addInlinePlayButton();
+    for (const auto& view : {_inlinePlayButton, _separatorView})
+        bindObject(view, PNHiddenBinding, isLiveKeyPath);
+    placeScrubber();
+    _observations += observe("showsInlinePlayButton", [this] { updateInlinePlayButton(); });
     _observations += observe("drawsBackground", PNObserve::Initial,
                              [this] { scrubberController().setHasRoundedCorners(drawsBackground()); });
 }
@@ -95,9 +101,13 @@ void TLKeybandScrubber::addLiveRow() {
 }
 
 void TLKeybandScrubber::updateInlinePlayButton() {
+    showsInlinePlayButton() ? addInlinePlayButton() : removeInlinePlayButton();
+    placeScrubber();
+}
+
+void TLKeybandScrubber::placeScrubber() {
     if (_scrubberLeftConstraint)
         _scrubberLeftConstraint->setActive(false);
-    showsInlinePlayButton() ? addInlinePlayButton() : removeInlinePlayButton();
     const PNLayoutAnchor start =
         _separatorView ? _separatorView->rightAnchor() + scrubberMargin : containerView().leftAnchor();
     _scrubberLeftConstraint = scrubberController().view()->leftAnchor() == start;
@@ -108,19 +118,16 @@ void TLKeybandScrubber::addInlinePlayButton() {
     PNView& container = containerView();
     const auto button = _inlinePlayButton = makePlayButton();
     _separatorView = makeSeparatorView();
-    for (const auto& view : {button, _separatorView}) {
+    for (const auto& view : {button, _separatorView})
         container.addSubview(view, PNWindowOrderingMode::Below, scrubberController().view().get());
-        bindObject(view, PNHiddenBinding, isLiveKeyPath);
-    }
     PNLayoutConstraint::activate(
         {button->widthAnchor() == playButtonWidth, button->leftAnchor() == container.leftAnchor(),
          button->topAnchor() == container.topAnchor(), button->bottomAnchor() == container.bottomAnchor(),
          _separatorView->topAnchor() == button->topAnchor(), _separatorView->leftAnchor() == button->rightAnchor()});
 }
 
+/// Their bindings stay on file with the view.
 void TLKeybandScrubber::removeInlinePlayButton() {
-    for (const auto& view : {std::exchange(_inlinePlayButton, nullptr), std::exchange(_separatorView, nullptr)}) {
+    for (const auto& view : {std::exchange(_inlinePlayButton, nullptr), std::exchange(_separatorView, nullptr)})
         view->removeFromSuperview();
-        unbindObject(*view);
-    }
 }

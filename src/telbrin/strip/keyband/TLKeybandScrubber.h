@@ -45,6 +45,7 @@ private:
     void addScrubberView();
     void addLiveRow();
     void updateInlinePlayButton();
+    void placeScrubber();
     void addInlinePlayButton();
     void removeInlinePlayButton();
     void actionExpand();

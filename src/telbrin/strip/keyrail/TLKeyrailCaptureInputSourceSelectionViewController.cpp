@@ -13,28 +13,30 @@ bool TLKeyrailCaptureInputSourceSelectionViewController::didSelect(const TLStrip
 }
 
 TLKeyrailCaptureInputSourceSelectionViewController::~TLKeyrailCaptureInputSourceSelectionViewController() {
-    moveDiscoveryTo(nullptr);
+    stopDiscovery();
 }
+
+// Discovery runs from appearing to disappearing, on the model that was there when the picker appeared: another model
+// that comes meanwhile is not asked to look, and the first is still told to stop.
 
 void TLKeyrailCaptureInputSourceSelectionViewController::viewWillAppear() {
     Base::viewWillAppear();
-    _modelObservation =
-        observe("captureController", PNObserve::Initial, [this] { moveDiscoveryTo(captureController()); });
+    if (_isDiscovering)
+        return;
+    _isDiscovering = true;
+    _discoveringModel = std::dynamic_pointer_cast<TLKeyrailRecordingControlsControllingInternal>(captureController());
+    if (_discoveringModel)
+        _discoveringModel->startDiscovingWirelessCaptureDevices();
 }
 
 void TLKeyrailCaptureInputSourceSelectionViewController::viewDidDisappear() {
     Base::viewDidDisappear();
-    _modelObservation = {};
-    moveDiscoveryTo(nullptr);
+    stopDiscovery();
 }
 
-void TLKeyrailCaptureInputSourceSelectionViewController::moveDiscoveryTo(const Model& model) {
-    const auto next = std::dynamic_pointer_cast<TLKeyrailRecordingControlsControllingInternal>(model);
-    const auto former = std::exchange(_discoveringModel, next);
-    if (former == next)
+void TLKeyrailCaptureInputSourceSelectionViewController::stopDiscovery() {
+    if (!std::exchange(_isDiscovering, false))
         return;
-    if (former)
-        former->stopDiscovingWirelessCaptureDevices();
-    if (next)
-        next->startDiscovingWirelessCaptureDevices();
+    if (const auto model = std::exchange(_discoveringModel, nullptr))
+        model->stopDiscovingWirelessCaptureDevices();
 }

@@ -13,7 +13,8 @@ protected:
     ~TLKeyrailCaptureInputSourceSelectionViewControllerDelegate() = default;
 };
 
-/// The source picker of the Keyrail bar. While it shows, its model looks for wireless devices.
+/// The source picker of the Keyrail bar. While it shows, the model that it had on appearing looks for wireless
+/// devices.
 class TLKeyrailCaptureInputSourceSelectionViewController : public TLStripSourcePickerViewController {
     PN_OBJECT(TLKeyrailCaptureInputSourceSelectionViewController, TLStripSourcePickerViewController);
 
@@ -34,9 +35,9 @@ protected:
 private:
     static void declareKeys(PNKeys<Self>& keys);
 
-    void moveDiscoveryTo(const Model& model);
+    void stopDiscovery();
 
     std::weak_ptr<Delegate> _delegate;
+    bool _isDiscovering = false;
     std::shared_ptr<TLKeyrailRecordingControlsControllingInternal> _discoveringModel;
-    PNObservation _modelObservation;
 };

@@ -36,7 +36,7 @@ std::shared_ptr<TLKeyrailModel> TLKeyrailPlaybackControlsController::modelFor(co
 }
 
 std::shared_ptr<TLURLAsset> TLKeyrailPlaybackControlsController::makeAsset() const {
-    const PNURL url = ask(&Host::assetURL);
+    const PNURL url = answer(Member::AssetURL, PNURL(), &Host::assetURL);
     return url == PNURL() ? nullptr : PNMake<TLURLAsset>(url);
 }
 
@@ -47,7 +47,8 @@ void TLKeyrailPlaybackControlsController::generateKeyrailThumbnailsForTimes(std:
         _generators.thumbnailGenerator().generateThumbnailsForAsset(asset, 0, contentDuration(), std::move(times),
                                                                     tolerance, size, type, std::move(handler));
     else
-        ask(&Host::generateKeyrailThumbnailsForTimes, std::move(times), tolerance, size, std::move(handler));
+        tell(Member::GenerateThumbnails, &Host::generateKeyrailThumbnailsForTimes, std::move(times), tolerance, size,
+             std::move(handler));
 }
 
 void TLKeyrailPlaybackControlsController::generateKeyrailAudioAmplitudeSamples(std::int64_t count,
@@ -56,11 +57,13 @@ void TLKeyrailPlaybackControlsController::generateKeyrailAudioAmplitudeSamples(s
         _generators.waveformGenerator().generateAudioAmplitudeSamplesForAsset(asset, 0, contentDuration(), count,
                                                                               std::move(handler));
     else
-        ask(&Host::generateKeyrailAudioAmplitudeSamples, count, std::move(handler));
+        tell(Member::GenerateAudioAmplitudeSamples, &Host::generateKeyrailAudioAmplitudeSamples, count,
+             std::move(handler));
 }
 
 void TLKeyrailPlaybackControlsController::cancelThumbnailAndAudioAmplitudeSampleGenerationForRequestType(
     TLThumbnailRequestType type) {
     _generators.cancel(type);
-    ask(&Host::cancelThumbnailAndAudioAmplitudeSampleGeneration);
+    tell(Member::CancelThumbnailAndAudioAmplitudeSampleGeneration,
+         &Host::cancelThumbnailAndAudioAmplitudeSampleGeneration);
 }

@@ -22,15 +22,26 @@ public:
         setHostModel(TLKeyrailGeneration, host);
     }
 
-    bool allowsPictureInPicturePlayback() const override { return ask(&Host::allowsPictureInPicturePlayback); }
-    bool isPictureInPictureActive() const override { return ask(&Host::isPictureInPictureActive); }
-    void setPictureInPictureActive(bool active) { ask(&Host::setPictureInPictureActive, active); }
-    bool canTogglePictureInPicture() const override { return ask(&Host::canTogglePictureInPicture); }
-    void togglePictureInPicture() override { ask(&Host::togglePictureInPicture); }
+    bool allowsPictureInPicturePlayback() const override {
+        return answer(Member::AllowsPictureInPicturePlayback, false, &Host::allowsPictureInPicturePlayback);
+    }
+    bool isPictureInPictureActive() const override {
+        return answer(Member::IsPictureInPictureActive, false, &Host::isPictureInPictureActive);
+    }
+    void setPictureInPictureActive(bool active) {
+        tell(Member::SetPictureInPictureActive, &Host::setPictureInPictureActive, active);
+    }
+    bool canTogglePictureInPicture() const override {
+        return answer(Member::CanTogglePictureInPicture, false, &Host::canTogglePictureInPicture);
+    }
+    void togglePictureInPicture() override { tell(Member::TogglePictureInPicture, &Host::togglePictureInPicture); }
 
-    bool canBeginKeyrailScrubbing() const override { return ask(&Host::canBeginKeyrailScrubbing); }
-    void beginKeyrailScrubbing() override { ask(&Host::beginKeyrailScrubbing); }
-    void endKeyrailScrubbing() override { ask(&Host::endKeyrailScrubbing); }
+    /// A host's object that does not say lets every touch scrub.
+    bool canBeginKeyrailScrubbing() const override {
+        return answer(Member::CanBeginScrubbing, true, &Host::canBeginKeyrailScrubbing);
+    }
+    void beginKeyrailScrubbing() override { tell(Member::BeginScrubbing, &Host::beginKeyrailScrubbing); }
+    void endKeyrailScrubbing() override { tell(Member::EndScrubbing, &Host::endKeyrailScrubbing); }
 
     /// A host that can make no previews leaves the handler uncalled.
     void generateKeyrailThumbnailsForTimes(std::vector<double> times, double tolerance, DWSize size,
@@ -39,22 +50,27 @@ public:
     void cancelThumbnailAndAudioAmplitudeSampleGenerationForRequestType(TLThumbnailRequestType type) override;
 
     TLKeyrailMediaSelectionOptions audioKeyrailMediaSelectionOptions() const override {
-        return ask(&Host::audioKeyrailMediaSelectionOptions);
+        return answer(Member::AudioMediaSelectionOptions, TLKeyrailMediaSelectionOptions(),
+                      &Host::audioKeyrailMediaSelectionOptions);
     }
     TLKeyrailOption currentAudioKeyrailMediaSelectionOption() const override {
-        return ask(&Host::currentAudioKeyrailMediaSelectionOption);
+        return answer(Member::CurrentAudioMediaSelectionOption, TLKeyrailOption(),
+                      &Host::currentAudioKeyrailMediaSelectionOption);
     }
     void setCurrentAudioKeyrailMediaSelectionOption(const TLKeyrailOption& option) override {
-        ask(&Host::setCurrentAudioKeyrailMediaSelectionOption, option);
+        tell(Member::SetCurrentAudioMediaSelectionOption, &Host::setCurrentAudioKeyrailMediaSelectionOption, option);
     }
     TLKeyrailMediaSelectionOptions legibleKeyrailMediaSelectionOptions() const override {
-        return ask(&Host::legibleKeyrailMediaSelectionOptions);
+        return answer(Member::LegibleMediaSelectionOptions, TLKeyrailMediaSelectionOptions(),
+                      &Host::legibleKeyrailMediaSelectionOptions);
     }
     TLKeyrailOption currentLegibleKeyrailMediaSelectionOption() const override {
-        return ask(&Host::currentLegibleKeyrailMediaSelectionOption);
+        return answer(Member::CurrentLegibleMediaSelectionOption, TLKeyrailOption(),
+                      &Host::currentLegibleKeyrailMediaSelectionOption);
     }
     void setCurrentLegibleKeyrailMediaSelectionOption(const TLKeyrailOption& option) override {
-        ask(&Host::setCurrentLegibleKeyrailMediaSelectionOption, option);
+        tell(Member::SetCurrentLegibleMediaSelectionOption, &Host::setCurrentLegibleKeyrailMediaSelectionOption,
+             option);
     }
 
 private:

@@ -14,6 +14,7 @@ const TLKeyrailScrubber::Traits& TLKeyrailScrubber::traits() {
         .expandCollapseAnimation = "TLKeyrailScrubberExpandCollapseAnimationIdentifier",
         .appearAnimation = "TLKeyrailScrubberAppearAnimationIdentifier",
         .disappearAnimation = "TLKeyrailScrubberDisappearAnimationIdentifier",
+        .unbinding = TLStripUnbinding::Reversed,
     };
     return traits;
 }

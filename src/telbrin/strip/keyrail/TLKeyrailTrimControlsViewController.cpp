@@ -23,6 +23,16 @@ void TLKeyrailTrimControlsViewController::declareKeys(PNKeys<Self>& keys) {
     keys.action("trim:", &Self::trim);
 }
 
+void TLKeyrailTrimControlsViewController::didConstruct() {
+    Base::didConstruct();
+    // The button takes its tint from the first change after it is made, and keeps the strip's own until then.
+    _observations += observe(inParent("enableTrimButton"), PNObserve::New, [this](const PNChange& change) {
+        if (_trimButton)
+            _trimButton->setBezelColor(change.newValue.as<bool>() ? PNColor::systemYellowColor()
+                                                                  : PNColor::controlColor());
+    });
+}
+
 void TLKeyrailTrimControlsViewController::setParentTrimViewController(
     const std::shared_ptr<TLTrimViewDelegate>& parent) {
     if (parent == parentTrimViewController())
@@ -66,9 +76,6 @@ void TLKeyrailTrimControlsViewController::loadView() {
 
     observeParent("playerView", [this](const PNValue& playerView) {
         _presence.setHostView(playerView.as<std::shared_ptr<TLStripHostView>>());
-    });
-    observeParent("enableTrimButton", [this](const PNValue& isEnabled) {
-        _trimButton->setBezelColor(isEnabled.as<bool>() ? PNColor::systemYellowColor() : PNColor::controlColor());
     });
 }
 

@@ -27,6 +27,7 @@ public:
     void trim(PNObject* sender);
 
 protected:
+    void didConstruct() override;
     void loadView() override;
     void viewWillAppear() override;
     void viewDidDisappear() override;

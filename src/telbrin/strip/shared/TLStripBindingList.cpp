@@ -9,9 +9,9 @@ void bind(const TLBindingInfo& record) {
         record.observer->bind(record.binding, *observable, record.keyPath, record.options);
 }
 
-void unbind(const TLBindingInfo& record) {
+void unbind(const TLBindingInfo& record, bool clearsValue) {
     record.observer->unbind(record.binding);
-    if (record.setToNilWhenUnbinding)
+    if (clearsValue && record.setToNilWhenUnbinding)
         record.observer->setValueForKeyPath({}, record.binding);
 }
 
@@ -31,20 +31,33 @@ void TLStripBindingList::remove(const PNObject& observer) {
     std::erase_if(_records, isOfObserver);
     for (const TLBindingInfo& record : records)
         if (_isActive && isOfObserver(record))
-            unbind(record);
+            unbind(record, _unbinding == TLStripUnbinding::Reversed);
 }
 
 void TLStripBindingList::clear() {
-    setActive(false);
+    if (_isActive)
+        unbindAll(false);
+    _isActive = false;
     _records.clear();
 }
 
 void TLStripBindingList::setActive(bool isActive) {
     if (std::exchange(_isActive, isActive) == isActive)
         return;
-    const auto records = _records;
-    if (isActive)
+    if (isActive) {
+        const auto records = _records;
         std::for_each(records.begin(), records.end(), bind);
+    } else {
+        unbindAll(true);
+    }
+}
+
+void TLStripBindingList::unbindAll(bool isLeaving) const {
+    const auto records = _records;
+    const bool clearsValues = isLeaving || _unbinding == TLStripUnbinding::Reversed;
+    const auto end = [clearsValues](const TLBindingInfo& record) { unbind(record, clearsValues); };
+    if (_unbinding == TLStripUnbinding::Reversed)
+        std::for_each(records.rbegin(), records.rend(), end);
     else
-        std::for_each(records.rbegin(), records.rend(), unbind);
+        std::for_each(records.begin(), records.end(), end);
 }

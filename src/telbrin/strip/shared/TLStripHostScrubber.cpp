@@ -23,7 +23,8 @@ TLStripHostScrubber::MiniScrubberSettings::MiniScrubberSettings(std::string_view
 
 TLStripHostScrubber::TLStripHostScrubber(const DWRect& frame, const Traits& traits, MiniScrubberSettings miniScrubber,
                                          std::shared_ptr<TLStripScrubberController> scrubberController)
-    : Base(frame), _traits(traits), _miniScrubber(miniScrubber), _scrubberController(std::move(scrubberController)) {}
+    : Base(frame), _traits(traits), _miniScrubber(miniScrubber), _scrubberController(std::move(scrubberController)),
+      _bindings(traits.unbinding) {}
 
 TLStripHostScrubber::~TLStripHostScrubber() {
     _bindings.clear();

@@ -72,6 +72,8 @@ protected:
         std::string_view expandCollapseAnimation;
         std::string_view appearAnimation;
         std::string_view disappearAnimation;
+
+        TLStripUnbinding unbinding;
     };
 
     /// The user's settings for the small playhead, from the defaults domain "telbrin".

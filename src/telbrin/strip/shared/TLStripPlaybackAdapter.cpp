@@ -89,6 +89,12 @@ double TLStripPlaybackAdapter::seekToTime() const {
     return host ? host->seekToTime() : 0;
 }
 
+std::vector<KNTimeRange> TLStripPlaybackAdapter::seekableTimeRanges() const {
+    if (hostHas(Member::SeekableTimeRanges))
+        return ask(&TLStripHostModel::seekableTimeRanges);
+    return {{KNTime::zero(), KNTime::fromSeconds(contentDuration())}};
+}
+
 bool TLStripPlaybackAdapter::isCompletelySeekable() const {
     const std::vector<KNTimeRange> ranges = seekableTimeRanges();
     if (ranges.size() != 1)
@@ -113,4 +119,19 @@ void TLStripPlaybackAdapter::gotoEndOfSeekableRanges() {
         end = std::fmax(end, range.end().seconds());
     if (!std::isnan(end))
         seekToTime(end, 0, 0);
+}
+
+// Appearance
+
+void TLStripPlaybackAdapter::controlsViewWillAppear() {
+    tellIfAnswered(Member::ControlsViewWillAppear, &TLStripHostModel::controlsViewWillAppear);
+}
+
+void TLStripPlaybackAdapter::controlsViewDidDisappear() {
+    tellIfAnswered(Member::ControlsViewDidDisappear, &TLStripHostModel::controlsViewDidDisappear);
+}
+
+void TLStripPlaybackAdapter::tellIfAnswered(Member member, void (TLStripHostModel::*method)()) {
+    if (const auto host = hostModel<TLStripHostModel>(); host && PNHasAny(host->optionalMembers(), member))
+        ((*host).*method)();
 }

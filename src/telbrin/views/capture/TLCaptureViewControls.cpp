@@ -41,9 +41,9 @@ void TLCaptureView::setControlsStyle(TLCaptureViewControlsStyle style) {
         replaceControlSet();
 }
 
+// The floating set reads the margin when the container places it, so a change shows with the next set.
 void TLCaptureView::setFloatingCaptureControlsMargin(const TLMargin& margin) {
-    if (TLAssertMarginIsNotNegative(TLFloatingCaptureControlsViewController::marginWith(margin)))
-        assignIfChanged("floatingCaptureControlsMargin", _floatingMargin, margin);
+    assignIfChanged("floatingCaptureControlsMargin", _floatingMargin, margin);
 }
 
 // The control set

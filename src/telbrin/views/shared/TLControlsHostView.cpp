@@ -8,10 +8,9 @@
 #include "telbrin/controls/container/TLControlsViewController.h"
 
 void TLControlsHostView::handleEvent(EventMethod method, const PNEvent& event) {
-    // While the user can see which button has the focus, the space bar is for pressing it. With the focus on the
-    // view itself there is no such button.
-    const bool shouldIgnoreSpaceKey =
-        PNApplication::shared().isFullKeyboardAccessEnabled() && showsControlsPane() && !isFirstResponder();
+    // While the user can see the controls and move the focus among them, the space bar is for pressing a button,
+    // so the controller leaves it to the responders after the view.
+    const bool shouldIgnoreSpaceKey = PNApplication::shared().isFullKeyboardAccessEnabled() && showsControlsPane();
     if (const auto controller = eventController();
         controller && controllerCanHandle(method, event, shouldIgnoreSpaceKey))
         (*controller.*method)(event);

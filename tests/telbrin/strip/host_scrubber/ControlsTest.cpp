@@ -134,8 +134,6 @@ TEST_P(HostScrubber, TheCollapsedFormAsksForRoomOrPlays) {
 }
 
 TEST_P(HostScrubber, ContentThatBecomesLiveGetsWorkingButtonsOfEqualWidth) {
-    scrubber->setShowsInlinePlayButton(false);
-    scrubber->setShowsInlinePlayButton(true);
     goLive();
     ASSERT_THAT(strip.labels(), ElementsAre(backLabel, playLabel, aheadLabel));
     EXPECT_FALSE(slider());
@@ -151,6 +149,13 @@ TEST_P(HostScrubber, ContentThatBecomesLiveGetsWorkingButtonsOfEqualWidth) {
     host->setContentDuration(100);
     EXPECT_TRUE(slider());
     EXPECT_FALSE(scrubber->timeResolver());
+
+    // The earlier generation's play button, once built again, no longer makes way for the live row.
+    scrubber->setShowsInlinePlayButton(false);
+    scrubber->setShowsInlinePlayButton(true);
+    goLive();
+    const auto labels = strip.labels();
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), playLabel), isKeyrail() ? 1 : 2);
 }
 
 TEST_P(HostScrubber, OddDurationsAndWidthsRaiseNothingAndDrawNoPlayhead) {
@@ -223,6 +228,58 @@ TEST_P(HostScrubberSettingsDeathTest, TheSmallPlayheadCanBeSlowedOrSwitchedOff) 
 }
 
 FOR_BOTH_GENERATIONS(HostScrubberSettingsDeathTest);
+
+/// Something bound to a number, which notes when the binding clears it.
+class BoundNumber : public PNObject {
+    PN_OBJECT(BoundNumber, PNObject);
+
+public:
+    double number() const { return _number; }
+    void setNumber(double number) { assign("number", _number, number); }
+
+private:
+    static void declareKeys(PNKeys<Self>& keys) { keys.add("number", &Self::number, &Self::setNumber); }
+
+    double _number = 0;
+};
+
+TEST(TLStripBindingList, EachGenerationEndsItsBindingsInItsOwnOrder) {
+    struct Case {
+        TLStripUnbinding unbinding;
+        std::vector<int> clearedOnLeaving, clearedByRemoval, clearedByClearing;
+    };
+    for (const auto& [unbinding, onLeaving, byRemoval, byClearing] :
+         {Case{TLStripUnbinding::Reversed, {3, 2, 1}, {2}, {3, 1}},
+          Case{TLStripUnbinding::InOrder, {1, 2, 3}, {}, {}}}) {
+        const auto source = PNMake<BoundNumber>();
+        source->setNumber(5);
+        std::vector<std::shared_ptr<BoundNumber>> bound;
+        std::vector<int> cleared;
+        PNObservations observations;
+        TLStripBindingList list(unbinding);
+        for (int index = 1; index <= 3; ++index) {
+            const auto observer = bound.emplace_back(PNMake<BoundNumber>());
+            observations += observer->observe("number", [&cleared, index, observer = observer.get()] {
+                if (observer->number() == 0)
+                    cleared.push_back(index);
+            });
+            list.add({.observer = observer,
+                      .binding = "number",
+                      .observable = source,
+                      .keyPath = "number",
+                      .setToNilWhenUnbinding = true});
+        }
+        list.setActive(true);
+        list.setActive(false);
+        EXPECT_EQ(std::exchange(cleared, {}), onLeaving);
+
+        list.setActive(true);
+        list.remove(*bound[1]);
+        EXPECT_EQ(std::exchange(cleared, {}), byRemoval);
+        list.clear();
+        EXPECT_EQ(cleared, byClearing);
+    }
+}
 
 TEST(TLPlayButtonLegacy, KeepsTheLookOfTheStrip) {
     const auto button = PNMake<TLPlayButtonLegacy>();

@@ -22,6 +22,10 @@ class ScrubberHost : public FullStripHost, public TLKeyrailScrubberDelegate, pub
     PN_OBJECT(ScrubberHost, FullStripHost);
 
 public:
+    TLStripHostMember optionalMembers() const override {
+        return Base::optionalMembers() | Member::AllowsPictureInPicturePlayback | Member::CanTogglePictureInPicture |
+               Member::IsPictureInPictureActive | Member::TogglePictureInPicture;
+    }
     bool allowsPictureInPicturePlayback() const override { return _allowsPicture; }
     void allowPictureInPicture() { assign("allowsPictureInPicturePlayback", _allowsPicture, true); }
     bool canTogglePictureInPicture() const override { return _canToggle; }

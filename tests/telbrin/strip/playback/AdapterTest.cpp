@@ -12,6 +12,26 @@ using testing::ElementsAre;
 
 namespace {
 
+/// Says for itself whether a touch may scrub, which the full host leaves to the strip.
+class GuardedHost : public FullStripHost {
+    PN_OBJECT(GuardedHost, FullStripHost);
+
+public:
+    TLStripHostMember optionalMembers() const override {
+        return Base::optionalMembers() | TLStripHostMember::CanBeginScrubbing;
+    }
+    bool canBeginKeyrailScrubbing() const override { return true; }
+    bool canBeginKeybandScrubbing() const override { return true; }
+};
+
+template <class Adapter>
+bool canBeginScrubbing(const Adapter& adapter) {
+    if constexpr (std::is_same_v<Adapter, TLKeyrailPlaybackControlsController>)
+        return adapter.canBeginKeyrailScrubbing();
+    else
+        return adapter.canBeginKeybandScrubbing();
+}
+
 template <class Adapter>
 class PlaybackAdapter : public testing::Test {
 protected:
@@ -64,6 +84,30 @@ TYPED_TEST(PlaybackAdapter, ReportsTheHostsChanges) {
 
     this->adapter->setPlaying(true);
     EXPECT_EQ(changes.size(), (std::is_same_v<TypeParam, TLKeybandPlaybackControlsController> ? 2 : 1));
+}
+
+TYPED_TEST(PlaybackAdapter, AnswersForWhatTheHostLacksAlsoOnceItHasGone) {
+    auto guarded = PNMake<GuardedHost>();
+    auto bare = PNMake<BareStripHost>();
+    const auto guardedAdapter = std::dynamic_pointer_cast<TypeParam>(TypeParam::modelFor(guarded));
+    const auto bareAdapter = std::dynamic_pointer_cast<TypeParam>(TypeParam::modelFor(bare));
+    const auto from0To = [](double duration) {
+        return std::vector<KNTimeRange>{{KNTime::zero(), KNTime::fromSeconds(duration)}};
+    };
+    this->host->setPlaying(true);
+    EXPECT_TRUE(this->adapter->isPlaying());
+    EXPECT_TRUE(canBeginScrubbing(*this->adapter) && canBeginScrubbing(*guardedAdapter));
+    EXPECT_EQ(bareAdapter->seekableTimeRanges(), from0To(100));
+
+    // What a host had now answers as nothing would; what it lacked still gets the strip's own answer.
+    this->host.reset();
+    guarded.reset();
+    bare.reset();
+    EXPECT_FALSE(this->adapter->isPlaying());
+    EXPECT_TRUE(canBeginScrubbing(*this->adapter));
+    EXPECT_FALSE(canBeginScrubbing(*guardedAdapter));
+    EXPECT_TRUE(this->adapter->seekableTimeRanges().empty());
+    EXPECT_EQ(bareAdapter->seekableTimeRanges(), from0To(0));
 }
 
 using KeyrailAdapter = PlaybackAdapter<TLKeyrailPlaybackControlsController>;

@@ -292,10 +292,15 @@ TEST_P(RecordingBar, FollowsTheDevicesOfACaptureController) {
     EXPECT_THAT(contents(), ElementsAre("(start recording)"));
     EXPECT_EQ(controller->selectedAudioInputSourceItem()->localizedDisplayName(), "Headset");
 
+    // The search for wireless devices goes with the model that the picker had on appearing, until it disappears:
+    // this controller came after, and one that comes later takes nothing over.
+    EXPECT_FALSE(TLCaptureDevice::discoversWirelessDevices());
+    strip.show(std::shared_ptr<PNKeyrail>());
+    strip.show(provider->keyrail());
+    contents();
     EXPECT_EQ(TLCaptureDevice::discoversWirelessDevices(), isKeyrail());
     setModel(nullptr);
-    EXPECT_FALSE(TLCaptureDevice::discoversWirelessDevices());
-    setModel(controller);
+    EXPECT_EQ(TLCaptureDevice::discoversWirelessDevices(), isKeyrail());
     strip.show(std::shared_ptr<PNKeyrail>());
     EXPECT_FALSE(TLCaptureDevice::discoversWirelessDevices());
 }

@@ -5,6 +5,8 @@
 #include "platform/media/capture/TLCaptureSession.h"
 #include "platform/runtime/PNException.h"
 #include "platform/runtime/PNKeyedArchiver.h"
+#include "platform/runtime/PNScope.h"
+#include "platform/toolkit/PNApplication.h"
 #include "platform/toolkit/controls/PNButton.h"
 #include "platform/toolkit/controls/PNProgressIndicator.h"
 #include "platform/toolkit/controls/PNTextField.h"
@@ -143,9 +145,16 @@ TEST_F(CaptureView, ShowsTheControlsOfItsStyleAndTakesTheFocusAlong) {
     EXPECT_TRUE(control("start recording").isFirstResponder());
     EXPECT_EQ(Spot(control("start recording")).location.x, Spot(view).location.x);
     EXPECT_EQ(shownViews<TLMovableView>(*view).at(0)->frame(), DWRect(161, 158, 318, 75));
+    // A new margin waits for the next set, and a negative one is refused only where that set is placed.
+    view->setFloatingCaptureControlsMargin({.bottom = 0});
+    finishAnimations();
+    EXPECT_EQ(shownViews<TLMovableView>(*view).at(0)->frame(), DWRect(161, 158, 318, 75));
+    view->setFloatingCaptureControlsMargin({.bottom = -9});
+    EXPECT_EQ(view->floatingCaptureControlsMargin().bottom, -9);
     view->setFloatingCaptureControlsMargin({.bottom = -8});
+    show(Style::Inline);
+    show(Style::Floating);
     EXPECT_EQ(view->captureControlsViewController()->controlsContentViewMargin().bottom, 0);
-    EXPECT_THROW(view->setFloatingCaptureControlsMargin({.bottom = -9}), PNInternalInconsistencyException);
 
     view->setControlsStyle(Style::InlineDeviceSelection);
     finishAnimations();
@@ -214,6 +223,21 @@ TEST_F(CaptureView, AClickInTheStripComesBeforeTheReleaseOfTheKeyThatFollowedIt)
     strip.update();
     ASSERT_NE(strip.find("resume recording"), nullptr);
     controller().stopRecording();
+    awaitIdle();
+}
+
+TEST_F(CaptureView, LeavesTheSpaceBarToTheButtonsWhileTheyCanBeReachedByKeys) {
+    show();
+    PNApplication::shared().setFullKeyboardAccessEnabled(true);
+    const PNScopeExit restore([] { PNApplication::shared().setFullKeyboardAccessEnabled(std::nullopt); });
+    ASSERT_TRUE(view->isFirstResponder() && view->showsControlsPane());
+    window.pressKey(U' ');
+    EXPECT_EQ(controller().status(), TLCaptureStatus::Idle);
+
+    PNApplication::shared().setFullKeyboardAccessEnabled(false);
+    window.pressKey(U' ');
+    EXPECT_EQ(controller().status(), TLCaptureStatus::Recording);
+    control("stop recording").performClick();
     awaitIdle();
 }
 
