@@ -184,11 +184,13 @@ TEST_F(PlaybackControls, TheRingShowsProgressWithinATrim) {
     finishAnimations();
 
     const auto ring = shownViews<TLCircularProgressIndicator>(*view).at(0);
-    const auto brightnessAt = [&](double degrees) {
+    const auto colorAt = [&](double degrees) {
         const double angle = degrees * M_PI / 180;
-        return window.colorAt({*ring, {32 + 28.5 * std::sin(angle), 32 + 28.5 * std::cos(angle)}}).green();
+        return window.colorAt({*ring, {32 + 28.5 * std::sin(angle), 32 + 28.5 * std::cos(angle)}});
     };
-    EXPECT_GT(brightnessAt(45), brightnessAt(135) + 0.3);
+    // Opaque greys: the picture behind does not show through.
+    EXPECT_TRUE(isCloseTo(colorAt(45), PNColor(140 / 255.0, 140 / 255.0, 140 / 255.0)));
+    EXPECT_TRUE(isCloseTo(colorAt(135), PNColor(30 / 255.0, 30 / 255.0, 30 / 255.0)));
 }
 
 TEST_F(PlaybackControls, TheFloatingPanelKeepsItsDraggedPlaceWithinTheMargins) {
