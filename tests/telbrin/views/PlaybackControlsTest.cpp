@@ -138,6 +138,14 @@ TEST_F(PlaybackControls, TheVolumePopUpChangesTheVolumeAndHoldsTheControls) {
     window.moveMouse(button);
     ASSERT_NE(button.volumeSlider(), nullptr);
     EXPECT_TRUE(isCloseTo(window.colorAt({button, {4, 8}}), glyph));
+    // The pop-up spans the button, and its panel starts just above it.
+    const DWRect buttonOnScreen = button.convertRectToScreen(button.bounds());
+    ASSERT_EQ(window->childWindows().size(), 1U);
+    EXPECT_EQ(window->childWindows().at(0)->frame(),
+              DWRect(buttonOnScreen.midX() - 11, buttonOnScreen.minY() + 1, 22, buttonOnScreen.height() + 76));
+    const DWRect sliderOnScreen = button.volumeSlider()->convertRectToScreen(button.volumeSlider()->bounds());
+    EXPECT_EQ(sliderOnScreen.minY(), buttonOnScreen.maxY() + 3);
+    EXPECT_EQ(sliderOnScreen.height(), 64);
     window.click(*button.volumeSlider());
     const double chosen = controller().volume();
     EXPECT_NEAR(chosen, 0.5, 0.05);
