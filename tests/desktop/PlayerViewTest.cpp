@@ -147,6 +147,12 @@ TEST_F(PlayerViewOnDesktop, EntersAndLeavesFullScreen) {
     desktop.click(control("toggle full screen"));
     ASSERT_TRUE(waitUntil([&] { return view->isFullScreen() && view->window()->isKeyWindow(); }));
     EXPECT_TRUE(waitUntil([&] { return view->window()->frame() == window->screen()->frame() && shownFrame() == 0; }));
+    // Above the desktop's panels, also when another window has the keyboard.
+    const std::string fullScreenWindow = std::to_string(std::stol(desktop.xdotool({"getactivewindow"})));
+    EXPECT_TRUE(waitUntil([&] {
+        return runProgram({"xprop", "-id", fullScreenWindow, "_NET_WM_STATE"}).output.find("_NET_WM_STATE_ABOVE") !=
+               std::string::npos;
+    }));
 
     desktop.pressKey("Escape");
     ASSERT_TRUE(waitUntil([&] { return !view->isFullScreen() && window->isKeyWindow(); }));

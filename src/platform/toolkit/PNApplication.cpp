@@ -34,7 +34,15 @@ void PNApplication::declareKeys(PNKeys<Self>& keys) {
     keys.add("accessibilityEnhancedUserInterface", &Self::isAccessibilityEnhancedUserInterfaceEnabled,
              &Self::setAccessibilityEnhancedUserInterfaceEnabled);
     keys.add("keyWindow", &Self::keyWindow);
+    keys.add("presentationOptions", &Self::presentationOptions, &Self::setPresentationOptions);
     keys.action("stop:", &Self::stop);
+}
+
+void PNApplication::didConstruct() {
+    Base::didConstruct();
+    // Under `run` or a host's own loop alike.
+    PNRunLoop::main().perform(ifAlive(
+        [this] { PNNotificationCenter::defaultCenter().post(PNApplicationDidFinishLaunchingNotification, this); }));
 }
 
 void PNApplication::run() {
@@ -46,6 +54,23 @@ void PNApplication::run() {
 void PNApplication::stop() {
     _isStopping = _isRunning;
     PNRunLoop::main().wakeUp();
+}
+
+// Presentation
+
+void PNApplication::setPresentationOptions(PNApplicationPresentationOptions options) {
+    auto change = changing("presentationOptions");
+    const bool hidPanels = hidesDesktopPanels();
+    _presentationOptions = options;
+    if (hidesDesktopPanels() != hidPanels)
+        for (const auto& window : windows())
+            if (window->level() == PNWindowLevel::Shielding)
+                window->setLevel(PNWindowLevel::Shielding);
+}
+
+bool PNApplication::hidesDesktopPanels() const {
+    constexpr auto panels = PNApplicationPresentationOptions::HideDock | PNApplicationPresentationOptions::HideMenuBar;
+    return (_presentationOptions & panels) == panels;
 }
 
 // Events

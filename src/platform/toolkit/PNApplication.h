@@ -8,6 +8,20 @@ inline constexpr std::string_view PNApplicationWillBecomeActiveNotification =
     "PNApplicationWillBecomeActiveNotification";
 inline constexpr std::string_view PNApplicationDidBecomeActiveNotification = "PNApplicationDidBecomeActiveNotification";
 inline constexpr std::string_view PNApplicationDidResignActiveNotification = "PNApplicationDidResignActiveNotification";
+// Posted once, in the first pass of the run loop after the application was made.
+inline constexpr std::string_view PNApplicationDidFinishLaunchingNotification =
+    "PNApplicationDidFinishLaunchingNotification";
+
+/// What the application asks of the desktop around its windows.
+enum class PNApplicationPresentationOptions : unsigned {
+    Default = 0,
+    /// These two together keep the desktop's panels below the application's windows at the shielding level.
+    HideDock = 2,
+    HideMenuBar = 8,
+    /// Kept, but not in the application's power: the window manager keeps its keys for switching to itself.
+    DisableProcessSwitching = 32,
+};
+PN_OPTION_SET(PNApplicationPresentationOptions);
 
 /// The queue of events, and what all windows have in common.
 ///
@@ -71,6 +85,15 @@ public:
     PNWindow* modalWindow() const;
     bool isBlockedByModalWindow(const PNWindow& window) const;
 
+    // Presentation
+
+    /// Key "presentationOptions".
+    PNApplicationPresentationOptions presentationOptions() const { return _presentationOptions; }
+    /// Takes effect on the windows that show at once.
+    void setPresentationOptions(PNApplicationPresentationOptions options);
+    /// Whether the options hide both the dock and the menu bar.
+    bool hidesDesktopPanels() const;
+
     // The user's preferences
 
     /// Whether buttons and sliders take part in keyboard focus. Unless it is set, here or as the default
@@ -105,6 +128,7 @@ private:
 
     static void declareKeys(PNKeys<Self>& keys);
 
+    void didConstruct() override;
     void scheduleDelivery();
     std::optional<PNEvent> takeEvent(PNEventMask mask, bool dequeue);
     void noteWayOfNavigating(const PNEvent& event);
@@ -125,6 +149,7 @@ private:
     PNWindow* _keyWindow = nullptr;
     PNWindow* _mainWindow = nullptr;
     bool _active = false;
+    PNApplicationPresentationOptions _presentationOptions = PNApplicationPresentationOptions::Default;
     bool _enhancedUserInterface = false;
     bool _navigatesByKeyboard = false;
     std::optional<bool> _fullKeyboardAccess;

@@ -63,7 +63,22 @@ void TLNowPlayingInfoController::observePlayerController() {
         for (const char* key : keys)
             _playerControllerObservations += observe(*_playerController, key, handler);
     };
-    watch({"hasContent", "contentDuration", "rate", "metadata"}, [this] { claimSlotIfPlaying(); });
+    // Playing claims the slot, and stopping withdraws a claim that is waiting, also one of `becomeNowPlayingApp`. The
+    // rate is announced again and again while an item loads: that is no change, and an item that becomes ready paused
+    // leaves the claim that was made for it alone.
+    _observedRate = _playerController->rate();
+    watch({"rate"}, [this] {
+        const double previousRate = std::exchange(_observedRate, _playerController->rate());
+        if (_observedRate == 0 && previousRate != 0)
+            _shouldOwnNowPlayingInfo = false;
+        else
+            claimSlotIfPlaying();
+        setNeedsUpdate();
+    });
+    watch({"hasContent", "contentDuration", "metadata"}, [this] {
+        claimSlotIfPlaying();
+        setNeedsUpdate();
+    });
     watch({"canPause", "canPlay", "canTogglePlayback", "canSeekChapterForward", "canSeekChapterBackward", "canSeek",
            "canScanForward", "canScanBackward", "hasEnabledVideo", "hasEnabledAudio"},
           [this] {
@@ -71,15 +86,15 @@ void TLNowPlayingInfoController::observePlayerController() {
                   YNYonder::localOrigin().setSupportedCommands(TLSupportedRemoteCommands(_playerController.get()));
           });
 
-    // A stall, a trim or a seek makes the published times wrong, but is no reason to take the slot.
-    const auto refresh = [this] {
-        if (ownsNowPlayingInfo())
-            setNeedsUpdate();
-    };
-    watch({"timing", "contentDurationWithinEndTimes"}, refresh);
+    // A seek makes the published time wrong, but is no reason to take the slot: the update refreshes only an owner.
     _playerControllerObservations += PNNotificationCenter::defaultCenter().observeOnMainThread(
         TLPlayerControllerCurrentTimeJumpedNotification, _playerController.get(),
-        ifAlive([refresh](const PNNotification&) { refresh(); }));
+        ifAlive([this](const PNNotification&) { setNeedsUpdate(); }));
+    // So does a stall, during which the rate stays and the published clock would run on ahead of the picture.
+    watch({"timing"}, [this] {
+        if (ownsNowPlayingInfo())
+            setNeedsUpdate();
+    });
 }
 
 // The slot
@@ -87,8 +102,8 @@ void TLNowPlayingInfoController::observePlayerController() {
 void TLNowPlayingInfoController::setEnabled(bool enabled) {
     if (std::exchange(_enabled, enabled) == enabled)
         return;
-    _shouldOwnNowPlayingInfo = false;
-    claimSlotIfPlaying();
+    _shouldOwnNowPlayingInfo = wantsSlotForPlaying();
+    setNeedsUpdate();
 }
 
 void TLNowPlayingInfoController::becomeNowPlayingApp() {
@@ -100,11 +115,13 @@ bool TLNowPlayingInfoController::ownsNowPlayingInfo() const {
     return activeController == this;
 }
 
-// A claim that is waiting stands: a paused item that finishes loading in the same pass must not undo it.
+// A rate of NaN counts as playing.
+bool TLNowPlayingInfoController::wantsSlotForPlaying() const {
+    return _enabled && _playerController && _playerController->rate() != 0;
+}
+
 void TLNowPlayingInfoController::claimSlotIfPlaying() {
-    if (_enabled && _playerController && _playerController->isPlaying())
-        _shouldOwnNowPlayingInfo = true;
-    setNeedsUpdate();
+    _shouldOwnNowPlayingInfo = _shouldOwnNowPlayingInfo || wantsSlotForPlaying();
 }
 
 void TLNowPlayingInfoController::setNeedsUpdate() {

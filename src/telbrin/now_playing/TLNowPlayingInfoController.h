@@ -36,6 +36,7 @@ protected:
 
 private:
     void observePlayerController();
+    bool wantsSlotForPlaying() const;
     void claimSlotIfPlaying();
     void setNeedsUpdate();
     void update();
@@ -49,6 +50,8 @@ private:
     bool _needsUpdate = false;
     /// The next update is to take the slot.
     bool _shouldOwnNowPlayingInfo = false;
+    /// The player controller's rate when it was last announced.
+    double _observedRate = 0;
     PNObservation _commandHandler;
     PNObservations _playerControllerObservations;
 };

@@ -46,7 +46,8 @@ bool TLOutputContextController::setOutputDevice(const std::shared_ptr<TLOutputDe
         return true;
     if (!_outputContext->setOutputDevice(device, features))
         return false;
-    assign("outputDevice", _cachedOutputDevice, device);
+    // Quietly: the context's own notification tells of the change, and of the name that comes with it.
+    _cachedOutputDevice = device;
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "telbrin/routing/TLOutputDeviceMenuController.h"
 
+#include "platform/runtime/PNClock.h"
 #include "platform/runtime/PNException.h"
+#include "platform/runtime/PNRunLoop.h"
 #include "platform/runtime/PNScope.h"
 #include "platform/toolkit/PNApplication.h"
 #include "telbrin/routing/TLOutputDeviceMenuRemoteViewController.h"
@@ -11,6 +13,9 @@ namespace {
 
 /// Buttons, pointer movement, keys, the wheel and gestures.
 constexpr auto userInput = PNEventMask(0xEE5C1FFE);
+
+/// Despite its name, false until the first request of the process has ended.
+bool showingMenuForTheFirstTime = false;
 
 /// One request to the service. It ends with the service's answer or with a failure; only the first end counts.
 class MenuShowing final : public PNObject {
@@ -41,6 +46,7 @@ private:
         _remote = std::move(remote);
         _remote->setFarpaneConnectionErrorHandler(
             ifAlive([this](const std::shared_ptr<PNError>&) { fail("OutputDeviceMenuService communication error."); }));
+        prepareForScreenReader();
 
         const auto complete = [finish = ifAlive([this](bool hasPicked) { end(hasPicked); })](bool hasPicked) {
             PNQueue::main().async(std::bind_front(finish, hasPicked));
@@ -48,6 +54,22 @@ private:
         _remote->sendToService<TLOutputDeviceMenuServiceInterface>(
             [request = _request, complete](auto& service) { service.showMenu(request, complete); },
             ifAlive([this] { fail("OutputDeviceMenuService service proxy communication error."); }));
+    }
+
+    /// A screen reader finds the menu's view in place before the menu opens. The first time, that takes a moment more.
+    void prepareForScreenReader() {
+        PNApplication& application = PNApplication::shared();
+        if (!application.isAccessibilityEnhancedUserInterfaceEnabled())
+            return;
+        if (const PNWindow* window = application.mainWindow()) {
+            const auto& view = _remote->view();
+            view->setHidden(true);
+            window->contentView()->addSubview(view);
+        }
+        if (!showingMenuForTheFirstTime) {
+            PNRunLoop& loop = PNRunLoop::main();
+            loop.runUntil([] { return false; }, loop.currentMode(), PNClock::now() + 0.001);
+        }
     }
 
     void fail(std::string_view message) {
@@ -59,6 +81,9 @@ private:
     void end(bool hasPicked) {
         if (!_hasPicked)
             _hasPicked = hasPicked;
+        // Each menu has a view of its own, which must not pile up in the window.
+        if (_remote && _remote->isViewLoaded())
+            _remote->view()->removeFromSuperview();
         _remote.reset();
     }
 
@@ -96,6 +121,7 @@ bool TLOutputDeviceMenuController::showMenuForRect(const DWRect& screenRect, std
     assign("menuIsShown", _menuIsShown, true);
     const PNScopeExit closing([this] { assign("menuIsShown", _menuIsShown, false); });
 
+    const PNScopeExit ended([] { showingMenuForTheFirstTime = true; });
     const PNApplication& application = PNApplication::shared();
     const PNEvent* event = application.currentEvent();
     return PNMake<MenuShowing>(TLOutputDeviceMenuRequest{

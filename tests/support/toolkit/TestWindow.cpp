@@ -253,7 +253,10 @@ std::shared_ptr<DWImage> TestWindow::snapshot() {
 }
 
 PNColor TestWindow::colorAt(Spot spot) {
-    const auto window = windowAt(spot);
+    auto window = windowAt(spot);
+    // Where a child window is clear, its parent shows through.
+    while (window->parentWindow() && window->isClearAtPoint(window->convertPointFromScreen(spot.location)))
+        window = PNRetain(window->parentWindow());
     const DWPoint point = window->convertPointFromScreen(spot.location);
     const double scale = window->backingScaleFactor();
     const auto image = window->snapshot();

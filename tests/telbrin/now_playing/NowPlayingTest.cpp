@@ -42,11 +42,13 @@ TEST_F(NowPlaying, TimesCountFromTheStartOfATrimBothWays) {
     EXPECT_FALSE(yonder.nowPlayingInfo()->title);
     EXPECT_EQ(yonder.playbackState(), YNPlaybackState::Paused);
 
+    // New end times are published with the next change that is, here the seek.
     controller->setMinTime(10);
     controller->setMaxTime(40);
     settle();
-    EXPECT_EQ(yonder.nowPlayingInfo()->duration, 30);
+    EXPECT_EQ(yonder.nowPlayingInfo()->duration, 60);
     EXPECT_EQ(send(SeekToPosition, {.playbackPosition = 5}), Success);
+    EXPECT_EQ(yonder.nowPlayingInfo()->duration, 30);
     EXPECT_EQ(controller->currentTime(), 15);
     EXPECT_EQ(yonder.position(), 5);
 
@@ -96,7 +98,7 @@ TEST_F(NowPlaying, CommandsActOrFail) {
     }
 }
 
-TEST_F(NowPlaying, AClaimSurvivesTheItemBecomingReady) {
+TEST_F(NowPlaying, AWaitingClaimSurvivesTheItemBecomingReadyButNotAPause) {
     load({.isReady = false});
     publisher = publisherOf(controller);
     publisher->becomeNowPlayingApp();
@@ -104,6 +106,21 @@ TEST_F(NowPlaying, AClaimSurvivesTheItemBecomingReady) {
     settle();
     EXPECT_TRUE(yonder.isCommandEnabled(Play));
     EXPECT_FALSE(yonder.supportedCommands().contains(Next));
+
+    // A claim and a pause in one pass.
+    const auto other = publisherOf(PNMake<TLPlayerController>(PNMake<ScriptedPlayer>(MediaScript{.duration = 90})));
+    settle();
+    other->playerController()->play();
+    settle();
+    ASSERT_TRUE(other->ownsNowPlayingInfo());
+    controller->play();
+    settle();
+    ASSERT_TRUE(publisher->ownsNowPlayingInfo());
+    other->becomeNowPlayingApp();
+    other->playerController()->pause();
+    settle();
+    EXPECT_TRUE(publisher->ownsNowPlayingInfo());
+    EXPECT_EQ(yonder.nowPlayingInfo()->duration, 60);
 }
 
 TEST_F(NowPlaying, OnlyTheOwnerAnswersAndOnlyTheOwnerClears) {

@@ -1,3 +1,4 @@
+#include "platform/runtime/PNClock.h"
 #include "platform/runtime/PNError.h"
 #include "support/runtime/PrivateServers.h"
 #include "support/runtime/TestClock.h"
@@ -31,7 +32,7 @@ PNViewService::Factory scripted(const ScriptedMenuService::Script& script) {
 }
 
 class DeviceMenu : public testing::Test {
-protected:
+public:
     bool showMenu() { return controller->showMenuForRect(buttonRect, PNAppearanceNameVibrantDark, false); }
 
     /// Too low on the screen for a menu to fit below it.
@@ -89,6 +90,37 @@ TEST_F(DeviceMenu, SwallowsInputButNotTheHostsEvents) {
     EXPECT_FALSE(application.hasQueuedEvents(PNEventMask::KeyDown));
     EXPECT_TRUE(application.hasQueuedEvents(PNEventMask::ApplicationDefined));
     settle();
+}
+
+/// Runs in a process of its own, whose first menu this is, and exits with what it saw: 1 when the first menu waited,
+/// 2 when the second did not, 4 when the menu's view was in the main window, hidden, 8 when it had gone afterwards.
+void showTwoMenusToAScreenReader(DeviceMenu& test) {
+    const TestClock clock;
+    TestWindow window;
+    PNApplication::shared().setAccessibilityEnhancedUserInterfaceEnabled(true);
+    const PNView& content = *window->contentView();
+    const std::size_t viewCount = content.subviews().size();
+    int seen = 0;
+    const auto standIn = TLOutputDeviceMenuService.replace(scripted([&](auto&, auto complete) {
+        if (content.subviews().size() == viewCount + 1 && content.subviews().back()->isHidden())
+            seen |= 4;
+        complete(false);
+    }));
+    for (const int bit : {1, 2}) {
+        const double start = PNClock::now();
+        test.showMenu();
+        const bool waited = PNClock::now() > start;
+        seen |= waited == (bit == 1) ? bit : 0;
+    }
+    if (content.subviews().size() == viewCount)
+        seen |= 8;
+    std::_Exit(seen);
+}
+
+TEST_F(DeviceMenu, OnlyTheFirstMenuOfTheProcessWaitsForAScreenReader) {
+    controller = PNMake<TLOutputDeviceMenuController>(context);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(showTwoMenusToAScreenReader(*this), testing::ExitedWithCode(15), "");
 }
 
 TEST_F(DeviceMenu, PicksAnOutputAndReturnsToTheOneItWouldFollow) {

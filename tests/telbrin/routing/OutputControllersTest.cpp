@@ -25,8 +25,15 @@ TEST(OutputControllers, FollowADeviceThatIsPluggedInPickedAndUnplugged) {
     EXPECT_EQ(TLOutputContext::soundDeviceIdentifier(output->outputContext().get()), "headset");
 
     const auto onlooker = PNMake<TLOutputContextController>(output->outputContext());
+    std::vector<std::string> announced;
+    PNObservations observations;
+    for (const char* key : {"outputDevice", "outputDeviceName"})
+        observations += output->observe(key, [&announced, key] { announced.emplace_back(key); });
     ASSERT_TRUE(output->setOutputDevice(headset, TLOutputDeviceFeaturePlayback));
+    EXPECT_EQ(output->outputDevice(), headset);
+    EXPECT_THAT(announced, testing::IsEmpty());
     settle();
+    EXPECT_THAT(announced, testing::ElementsAre("outputDeviceName"));
     EXPECT_EQ(onlooker->outputDeviceName(), "Headset");
     EXPECT_TRUE(output->isExternalOutputDevicePicked());
 

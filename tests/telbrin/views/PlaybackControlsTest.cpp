@@ -138,6 +138,14 @@ TEST_F(PlaybackControls, TheVolumePopUpChangesTheVolumeAndHoldsTheControls) {
     window.moveMouse(button);
     ASSERT_NE(button.volumeSlider(), nullptr);
     EXPECT_TRUE(isCloseTo(window.colorAt({button, {4, 8}}), glyph));
+    // The pop-up spans the button, and its panel starts just above it.
+    const DWRect buttonOnScreen = button.convertRectToScreen(button.bounds());
+    ASSERT_EQ(window->childWindows().size(), 1U);
+    EXPECT_EQ(window->childWindows().at(0)->frame(),
+              DWRect(buttonOnScreen.midX() - 11, buttonOnScreen.minY() + 1, 22, buttonOnScreen.height() + 76));
+    const DWRect sliderOnScreen = button.volumeSlider()->convertRectToScreen(button.volumeSlider()->bounds());
+    EXPECT_EQ(sliderOnScreen.minY(), buttonOnScreen.maxY() + 3);
+    EXPECT_EQ(sliderOnScreen.height(), 64);
     window.click(*button.volumeSlider());
     const double chosen = controller().volume();
     EXPECT_NEAR(chosen, 0.5, 0.05);
@@ -184,11 +192,13 @@ TEST_F(PlaybackControls, TheRingShowsProgressWithinATrim) {
     finishAnimations();
 
     const auto ring = shownViews<TLCircularProgressIndicator>(*view).at(0);
-    const auto brightnessAt = [&](double degrees) {
+    const auto colorAt = [&](double degrees) {
         const double angle = degrees * M_PI / 180;
-        return window.colorAt({*ring, {32 + 28.5 * std::sin(angle), 32 + 28.5 * std::cos(angle)}}).green();
+        return window.colorAt({*ring, {32 + 28.5 * std::sin(angle), 32 + 28.5 * std::cos(angle)}});
     };
-    EXPECT_GT(brightnessAt(45), brightnessAt(135) + 0.3);
+    // Opaque greys: the picture behind does not show through.
+    EXPECT_TRUE(isCloseTo(colorAt(45), PNColor(140 / 255.0, 140 / 255.0, 140 / 255.0)));
+    EXPECT_TRUE(isCloseTo(colorAt(135), PNColor(30 / 255.0, 30 / 255.0, 30 / 255.0)));
 }
 
 TEST_F(PlaybackControls, TheFloatingPanelKeepsItsDraggedPlaceWithinTheMargins) {

@@ -134,19 +134,27 @@ TEST_F(PlayerView, ComesBackFromFullScreenToItsPlaceAndItsConstraints) {
     format.activate("V:|-(10)-[view]-(10)-|");
     window.update();
 
+    // The desktop's panels stay hidden meanwhile, and the host's own wishes come back afterwards.
+    using enum PNApplicationPresentationOptions;
+    PNApplication& application = PNApplication::shared();
+    application.setPresentationOptions(HideDock);
     window.click(control("toggle full screen"));
     clock.advance(0.1);
     view->enterFullScreen();
     view->exitFullScreen();
     EXPECT_FALSE(view->isFullScreen());
+    EXPECT_EQ(application.presentationOptions(), HideDock | HideMenuBar | DisableProcessSwitching);
     finishAnimations();
     EXPECT_TRUE(view->isFullScreen());
     EXPECT_EQ(view->frame().size, window->screen()->frame().size);
     EXPECT_TRUE(control("toggle full screen").isOn());
+    EXPECT_EQ(unsigned(application.presentationOptions()), 42U);
 
     window.click(control("toggle full screen"));
     finishAnimations();
     EXPECT_FALSE(view->isFullScreen());
+    EXPECT_EQ(application.presentationOptions(), HideDock);
+    application.setPresentationOptions(Default);
     EXPECT_THAT(host->subviews(), ElementsAre(view));
     window->setContentSize({800, 400});
     window.update();
@@ -164,6 +172,7 @@ TEST_F(PlayerView, LeavesNothingBehindWhenItsWindowGoesDuringFullScreen) {
     }
     finishAnimations();
     EXPECT_TRUE(weakView.expired());
+    EXPECT_EQ(PNApplication::shared().presentationOptions(), PNApplicationPresentationOptions::Default);
 }
 
 TEST_F(PlayerView, ArchivesItsSettingsAndKeepsItsLayout) {

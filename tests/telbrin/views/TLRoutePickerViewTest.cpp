@@ -1,5 +1,7 @@
 #include "telbrin/views/route_picker/TLRoutePickerView.h"
 #include "platform/layers/LMLayer.h"
+#include "platform/runtime/PNNotificationCenter.h"
+#include "platform/toolkit/PNApplication.h"
 #include "platform/toolkit/controls/PNButton.h"
 #include "support/runtime/TestClock.h"
 #include "support/toolkit/FindViews.h"
@@ -47,6 +49,25 @@ TEST_F(RoutePicker, FitsItsGlyphAndRestoresItsColours) {
     EXPECT_EQ(picker->routePickerButtonColorForState(ActiveHighlighted),
               picker->routePickerButtonColorForState(Active));
     EXPECT_FALSE(picker->routePickerButtonColorForState(TLRoutePickerViewButtonState(7)));
+}
+
+TEST_F(RoutePicker, EnablesItsButtonOnEnteringAWindowAndOnceTheApplicationHasLaunched) {
+    PNButton& button = *shownViews<PNButton>(*picker).at(0);
+    const auto launch = [] {
+        PNNotificationCenter::defaultCenter().post(PNApplicationDidFinishLaunchingNotification,
+                                                   &PNApplication::shared());
+        settle();
+    };
+    picker->removeFromSuperview();
+    button.setEnabled(false);
+    launch();
+    EXPECT_FALSE(button.isEnabled());
+
+    window.contentView().addSubview(picker);
+    EXPECT_TRUE(button.isEnabled());
+    button.setEnabled(false);
+    launch();
+    EXPECT_TRUE(button.isEnabled());
 }
 
 TEST_F(RoutePicker, KeepsItsConnectionUntilThatFailsAndThenMakesAnother) {

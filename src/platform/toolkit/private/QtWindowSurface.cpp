@@ -56,7 +56,9 @@ Qt::WindowFlags flagsFor(const PNWindow& window) {
     flags.setFlag(Qt::WindowCloseButtonHint, has(Closable));
     flags.setFlag(Qt::WindowMinimizeButtonHint, has(Miniaturizable));
     flags.setFlag(Qt::WindowMaximizeButtonHint, has(Resizable));
-    flags.setFlag(Qt::WindowStaysOnTopHint, window.level() == PNWindowLevel::Floating);
+    flags.setFlag(Qt::WindowStaysOnTopHint,
+                  window.level() == PNWindowLevel::Floating ||
+                      (window.level() == PNWindowLevel::Shielding && PNApplication::shared().hidesDesktopPanels()));
     flags.setFlag(Qt::WindowTransparentForInput, window.ignoresMouseEvents());
     return flags;
 }

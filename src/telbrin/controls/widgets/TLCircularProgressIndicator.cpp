@@ -1,10 +1,17 @@
 #include "telbrin/controls/widgets/TLCircularProgressIndicator.h"
 
 #include "platform/graphics/DWContext.h"
-#include "telbrin/controls/widgets/TLVibrantColors.h"
 #include "telbrin/utilities/TLLogging.h"
 
 #include <numbers>
+
+namespace {
+
+/// Opaque, so that the ring reads the same whatever the picture behind it.
+constexpr PNColor trackColor(30 / 255.0, 30 / 255.0, 30 / 255.0);
+constexpr PNColor progressColor(140 / 255.0, 140 / 255.0, 140 / 255.0);
+
+} // namespace
 
 void TLCircularProgressIndicator::declareKeys(PNKeys<Self>& keys) {
     keys.add("minValue", &Self::minValue, &Self::setMinValue);
@@ -25,14 +32,14 @@ void TLCircularProgressIndicator::drawRect(DWContext& context, const DWRect&) {
     using std::numbers::pi;
     constexpr double ringWidth = 3;
     const DWRect disc = bounds().insetBy(2, 2);
-    context.fillPath(DWPath::oval(disc), TLVibrantColors::gray(30));
+    context.fillPath(DWPath::oval(disc), trackColor);
 
     const double fraction = (_value - _minValue) / (_maxValue - _minValue);
     if (fraction > 0 && _minValue <= _value && _value <= _maxValue) {
         DWPath sector;
         sector.moveTo(disc.center()).addArc(disc.center(), disc.width() / 2, pi / 2, pi / 2 - 2 * pi * fraction, true);
         context.setBlendMode(DWBlendMode::Copy);
-        context.fillPath(fraction >= 1 ? DWPath::oval(disc) : sector, TLVibrantColors::gray(140));
+        context.fillPath(fraction >= 1 ? DWPath::oval(disc) : sector, progressColor);
     }
 
     context.setBlendMode(DWBlendMode::Clear);

@@ -107,18 +107,21 @@ void TLVolumeButton::setHover(bool& field, bool isInside) {
 }
 
 void TLVolumeButton::showVolumeSlider() {
+    // The window also spans the button, clear there, so that the pointer can go up to the panel without leaving it.
     const DWRect button = convertRectToScreen(bounds());
-    const DWRect frame({button.midX() - panelSize.width / 2, button.maxY()}, panelSize);
+    const double buttonHeight = bounds().height();
+    const DWRect frame({button.midX() - panelSize.width / 2, button.minY() + 1},
+                       {panelSize.width, buttonHeight + panelSize.height});
     _sliderWindow = PNMake<PNWindow>(frame, PNWindowStyleMask::Borderless, window()->screen());
     _sliderWindow->setOpaque(false);
     _sliderWindow->setBackgroundColor(PNColor::clearColor());
-    _sliderWindow->setContentView(makeSliderContentView());
+    _sliderWindow->setContentView(makeSliderContentView(buttonHeight));
     window()->addChildWindow(_sliderWindow);
     if (const auto controls = _controls.lock())
         controls->showControlsForAuxiliaryControl();
 }
 
-std::shared_ptr<PNView> TLVolumeButton::makeSliderContentView() {
+std::shared_ptr<PNView> TLVolumeButton::makeSliderContentView(double buttonHeight) {
     _volumeSlider = TLMakeView<PNSlider>(DWRect(0, 0, 10, 100));
     _volumeSlider->setAccessibilityLabel(TLLocalizedString("volume"));
     _volumeSlider->setControlSize(PNControlSize::Small);
@@ -138,9 +141,14 @@ std::shared_ptr<PNView> TLVolumeButton::makeSliderContentView() {
 
     auto content =
         PNMake<TLVolumeButtonContentView>(ifAlive([this](bool isInside) { setHover(_isPointerOnPopUp, isInside); }));
-    TLAddFillingSubview(*content, panel);
+    panel->setTranslatesAutoresizingMaskIntoConstraints(false);
+    content->addSubview(panel);
 
-    const PNVisualFormat format({{"scrollSlideView", scrollView}, {"volumeSlider", _volumeSlider}});
+    const PNVisualFormat format(
+        {{"visualEffectView", panel}, {"scrollSlideView", scrollView}, {"volumeSlider", _volumeSlider}},
+        {{"volumeButtonHeight", buttonHeight}});
+    format.activate("H:|[visualEffectView]|");
+    format.activate("V:|[visualEffectView]-(volumeButtonHeight)-|");
     format.activate("V:|[scrollSlideView]|");
     format.activate("H:|[volumeSlider]|");
     format.activate("V:|-(10)-[volumeSlider]-(2)-|");

@@ -43,7 +43,7 @@ private:
 
     void setHover(bool& field, bool isInside);
     void showVolumeSlider();
-    std::shared_ptr<PNView> makeSliderContentView();
+    std::shared_ptr<PNView> makeSliderContentView(double buttonHeight);
     void volumeSliderChanged();
 
     double _volume = 0;

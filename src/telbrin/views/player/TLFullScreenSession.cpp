@@ -48,8 +48,16 @@ void TLFullScreenSession::declareKeys(PNKeys<Self>& keys) {
     keys.add("state", &Self::state);
 }
 
+TLFullScreenSession::~TLFullScreenSession() {
+    restorePresentationOptions();
+}
+
 void TLFullScreenSession::enter() {
     TLLogBegin(activityOf(_state));
+    using enum PNApplicationPresentationOptions;
+    PNApplication& application = PNApplication::shared();
+    _savedPresentationOptions = application.presentationOptions();
+    application.setPresentationOptions(HideDock | HideMenuBar | DisableProcessSwitching);
     const auto view = PNRetain(&_view);
     const auto original = PNRetain(view->window());
     _originalWindow = original;
@@ -144,8 +152,14 @@ void TLFullScreenSession::finish() {
     _observations.clear();
     _window->orderOut();
     putViewBack();
+    restorePresentationOptions();
     _window.reset();
     setState(State::Over);
+}
+
+void TLFullScreenSession::restorePresentationOptions() {
+    if (const auto saved = std::exchange(_savedPresentationOptions, std::nullopt))
+        PNApplication::shared().setPresentationOptions(*saved);
 }
 
 void TLFullScreenSession::setState(State state) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/toolkit/PNApplication.h"
 #include "platform/toolkit/PNView.h"
 
 /// One stay of a view in a window that covers its screen. A hidden placeholder keeps the view's place meanwhile.
@@ -16,6 +17,7 @@ public:
 
     /// The view must be in a window.
     explicit TLFullScreenSession(PNView& view) : _view(view) {}
+    ~TLFullScreenSession() override;
 
     /// A key.
     State state() const { return _state; }
@@ -32,6 +34,7 @@ private:
     void animateWindow(const DWRect& frame, std::function<void()> completion);
     void setState(State state);
     void finish();
+    void restorePresentationOptions();
 
     PNView& _view;
     State _state = State::Entering;
@@ -44,5 +47,7 @@ private:
     DWRect _savedFrame;
     /// The host's constraints on the view, which end when it leaves its superview.
     PNLayoutConstraints _savedConstraints;
+    /// The application's, from before the session hid the desktop's panels.
+    std::optional<PNApplicationPresentationOptions> _savedPresentationOptions;
     PNObservations _observations;
 };

@@ -6,6 +6,8 @@
 #include "platform/media/routing/TLOutputContext.h"
 #include "platform/runtime/PNNotificationCenter.h"
 #include "platform/runtime/PNNumbers.h"
+#include "platform/runtime/PNQueue.h"
+#include "platform/toolkit/PNApplication.h"
 #include "platform/toolkit/controls/PNButton.h"
 #include "telbrin/utilities/TLBundle.h"
 #include "telbrin/utilities/TLLogging.h"
@@ -48,6 +50,18 @@ void TLRoutePickerView::didConstruct() {
                             HZDefaultOutputDeviceDidChangeNotification})
         _routeObservations += PNNotificationCenter::defaultCenter().observeOnMainThread(
             name, nullptr, ifAlive([this](const PNNotification&) { updateBeamcastActive(); }));
+    _routeObservations += PNNotificationCenter::defaultCenter().observeOnMainThread(
+        PNApplicationDidFinishLaunchingNotification, nullptr, [weakSelf = PNWeak(this)](const PNNotification&) {
+            PNQueue::main().async([weakSelf] {
+                if (const auto self = weakSelf.lock())
+                    self->updatePickerButtonEnabledState();
+            });
+        });
+}
+
+void TLRoutePickerView::viewDidMoveToWindow() {
+    Base::viewDidMoveToWindow();
+    updatePickerButtonEnabledState();
 }
 
 // The button
@@ -94,6 +108,11 @@ void TLRoutePickerView::updateBeamcastActive() {
     const auto device = picked ? picked : TLOutputDevice::defaultDevice();
     _beamcastActive = device && device->isWireless();
     updatePickerButtonAppearance();
+}
+
+void TLRoutePickerView::updatePickerButtonEnabledState() {
+    if (window())
+        _pickerButton->setEnabled(true);
 }
 
 void TLRoutePickerView::updatePickerButtonAppearance() {

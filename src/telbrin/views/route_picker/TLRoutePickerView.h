@@ -53,6 +53,7 @@ public:
 
 protected:
     void didConstruct() override;
+    void viewDidMoveToWindow() override;
     void layout() override;
 
 private:
@@ -61,6 +62,8 @@ private:
     void makePickerButton();
     void updateBeamcastActive();
     void updatePickerButtonAppearance();
+    /// Enables the button once the view is in a window; out of one it stays as it is.
+    void updatePickerButtonEnabledState();
 
     void pickerButtonPressed();
     void didConnect(std::shared_ptr<TLRoutePickerRemoteViewController> remote, const std::shared_ptr<PNError>& error);
