@@ -4,9 +4,9 @@
 #include <fcntl.h>
 #include <fstream>
 #include <glob.h>
+#include <libv4l2.h>
 #include <span>
 #include <sys/inotify.h>
-#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
@@ -50,24 +50,29 @@ public:
             ::close(watcher);
     }
 
+    // libv4l2 stands between us and the driver, and converts what a camera sends in a format we cannot read into
+    // one we can. A node that it does not take, such as one for metadata, is passed through as it is.
     int open(const std::string& path) override {
         const int descriptor = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        return descriptor < 0 ? -errno : descriptor;
+        if (descriptor < 0)
+            return -errno;
+        v4l2_fd_open(descriptor, 0);
+        return descriptor;
     }
 
-    void close(int descriptor) override { ::close(descriptor); }
+    void close(int descriptor) override { v4l2_close(descriptor); }
 
     int control(int descriptor, unsigned long request, void* argument) override {
-        return TEMP_FAILURE_RETRY(ioctl(descriptor, request, argument)) < 0 ? -errno : 0;
+        return TEMP_FAILURE_RETRY(v4l2_ioctl(descriptor, request, argument)) < 0 ? -errno : 0;
     }
 
     const std::uint8_t* map(int descriptor, std::size_t offset, std::size_t length) override {
-        void* bytes = mmap(nullptr, length, PROT_READ, MAP_SHARED, descriptor, static_cast<off_t>(offset));
+        void* bytes = v4l2_mmap(nullptr, length, PROT_READ, MAP_SHARED, descriptor, static_cast<std::int64_t>(offset));
         return bytes == MAP_FAILED ? nullptr : static_cast<const std::uint8_t*>(bytes);
     }
 
     void unmap(const std::uint8_t* bytes, std::size_t length) override {
-        munmap(const_cast<std::uint8_t*>(bytes), length);
+        v4l2_munmap(const_cast<std::uint8_t*>(bytes), length);
     }
 };
 
