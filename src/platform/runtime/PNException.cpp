@@ -10,6 +10,12 @@ PNAtomic<PNAssertionHandler>& assertionHandler() {
     return *handler;
 }
 
+/// "TLPlayer::setRate" of "void TLPlayer::setRate(float)".
+std::string_view nameOfFunction(std::string_view signature) {
+    signature = signature.substr(0, signature.find('('));
+    return signature.substr(signature.rfind(' ') + 1);
+}
+
 } // namespace
 
 PNAssertionHandler PNSetAssertionHandler(PNAssertionHandler handler) {
@@ -32,5 +38,6 @@ bool PNParameterAssert(bool condition, std::string_view conditionText, const std
 
 bool PNAssertMainThread(const std::source_location& where) {
     return PNIsMainThread() ||
-           PNAssert(false, std::string(where.function_name()) + " must be called on the main thread.", where);
+           PNAssert(false, std::string(nameOfFunction(where.function_name())) + " must be called on the main thread.",
+                    where);
 }

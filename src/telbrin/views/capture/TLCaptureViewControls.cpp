@@ -1,5 +1,6 @@
 // The control set, when it shows, and the events that reach the view.
 
+#include "platform/runtime/PNException.h"
 #include "telbrin/controls/capture/TLFloatingCaptureControlsViewController.h"
 #include "telbrin/controls/capture/TLInlineCaptureControlsViewController.h"
 #include "telbrin/controls/capture/TLInlineDeviceSelectionCaptureControlsViewController.h"
@@ -36,12 +37,16 @@ void TLCaptureView::declareControlsKeys(PNKeys<Self>& keys) {
 }
 
 void TLCaptureView::setControlsStyle(TLCaptureViewControlsStyle style) {
+    if (!PNAssertMainThread())
+        return;
     auto change = changing("controlsStyle");
     if (std::exchange(_controlsStyle, style) != style && _controlsContainer)
         replaceControlSet();
 }
 
 void TLCaptureView::setFloatingCaptureControlsMargin(const TLMargin& margin) {
+    if (!PNAssertMainThread())
+        return;
     if (TLAssertMarginIsNotNegative(TLFloatingCaptureControlsViewController::marginWith(margin)))
         assignIfChanged("floatingCaptureControlsMargin", _floatingMargin, margin);
 }
@@ -66,6 +71,8 @@ void TLCaptureView::replaceControlSet() {
 }
 
 void TLCaptureView::setCaptureControlsViewController(std::shared_ptr<TLCaptureControlsViewController> controls) {
+    if (!PNAssertMainThread())
+        return;
     if (controls == _controls)
         return;
     auto change = changing("captureControlsViewController");
