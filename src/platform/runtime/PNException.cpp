@@ -12,7 +12,11 @@ PNAtomic<PNAssertionHandler>& assertionHandler() {
 
 /// "TLPlayer::setRate" of "void TLPlayer::setRate(float)".
 std::string_view nameOfFunction(std::string_view signature) {
-    signature = signature.substr(0, signature.find('('));
+    // A return type such as std::function<void()> has parentheses too, but inside angle brackets.
+    std::size_t end = 0;
+    for (int depth = 0; end < signature.size() && (depth > 0 || signature[end] != '('); ++end)
+        depth += (signature[end] == '<') - (signature[end] == '>');
+    signature = signature.substr(0, end);
     return signature.substr(signature.rfind(' ') + 1);
 }
 
