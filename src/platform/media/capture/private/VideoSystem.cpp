@@ -5,8 +5,10 @@
 #include <fstream>
 #include <glob.h>
 #include <libv4l2.h>
+#include <linux/videodev2.h>
 #include <span>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
@@ -50,13 +52,19 @@ public:
             ::close(watcher);
     }
 
-    // libv4l2 stands between us and the driver, and converts what a camera sends in a format we cannot read into
-    // one we can. A node that it does not take, such as one for metadata, is passed through as it is.
+    // libv4l2 stands between us and a node that captures pictures, and converts what the camera sends in a format we
+    // cannot read into one we can. It is not given other nodes, such as those for metadata, of which it would
+    // complain on the standard error; its calls pass those through to the kernel.
     int open(const std::string& path) override {
         const int descriptor = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
         if (descriptor < 0)
             return -errno;
-        v4l2_fd_open(descriptor, 0);
+        if (v4l2_capability capability{}; ioctl(descriptor, VIDIOC_QUERYCAP, &capability) == 0) {
+            const auto abilities =
+                capability.capabilities & V4L2_CAP_DEVICE_CAPS ? capability.device_caps : capability.capabilities;
+            if ((abilities & V4L2_CAP_VIDEO_CAPTURE) && (abilities & V4L2_CAP_STREAMING))
+                v4l2_fd_open(descriptor, 0);
+        }
         return descriptor;
     }
 
