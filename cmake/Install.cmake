@@ -22,7 +22,7 @@ includedir=${libdir}/@headers_from_libraries@
 Name: Telbrin
 Description: @PROJECT_DESCRIPTION@
 Version: @PROJECT_VERSION@
-Cflags: -I${includedir}
+Cflags: -I${includedir} -std=c++20
 Libs: -L${libdir} -ltelbrin -ltelbrin-platform
 ]])
 install(FILES ${PROJECT_BINARY_DIR}/telbrin.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

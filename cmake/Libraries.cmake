@@ -6,4 +6,5 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(FFmpeg REQUIRED IMPORTED_TARGET
                   libavformat libavcodec libavfilter libavutil libswresample libswscale)
 pkg_check_modules(Pulse REQUIRED IMPORTED_TARGET libpulse)
+pkg_check_modules(V4L2 REQUIRED IMPORTED_TARGET libv4l2)
 find_library(YUV_LIBRARY yuv REQUIRED)

@@ -6,6 +6,7 @@
 #include "player/Trimming.h"
 #include "shared/CommandLine.h"
 #include "shared/ExampleWindow.h"
+#include "shared/Keys.h"
 #include "telbrin/now_playing/TLNowPlayingInfoController.h"
 #include "telbrin/playback/TLPlayerController.h"
 #include "telbrin/utilities/TLErrorAdditions.h"
@@ -19,6 +20,22 @@ namespace {
 CommandLine::Syntax syntax() {
     return {.usage = "telbrin-player [--controls inline|floating|minimal|none] [--size WxH] [--play] [--audio] "
                      "[--strip] [--trim OUTPUT] [--screenshot PNG] FILE|URL",
+            .help = std::string(R"(Plays a file or a URL in a window, until the window is closed.
+
+  --controls STYLE  the player view's controls: inline (the default), floating, minimal or none
+  --size WxH        the size of the window in points: 960x540 at first, 480x98 with --audio
+  --play            starts playing at once
+  --audio           shows an audio view, which has no picture, in place of the player view
+  --strip           shows the control strip below the window
+  --trim OUTPUT     starts with the trim controls; Trim exports the chosen part to the file OUTPUT, prints
+                    its start and end in seconds, and ends the program
+  --screenshot PNG  saves the window as a PNG image once there is something to show, and ends
+  --help            prints this
+
+)") + playerViewKeys +
+                    R"(
+While trimming, after Tab, Left and Right move the handle or the playhead that has the focus.
+)",
             .flags = {"--play", "--audio", "--strip"},
             .optionsWithValue = {"--controls", "--size", "--trim", "--screenshot"}};
 }

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/PNURL.h"
 #include "platform/toolkit/PNWindow.h"
+#include "shared/Keys.h"
 #include "telbrin/playback/TLPlayerController.h"
 #include "telbrin/views/player/TLPlayerView.h"
 
@@ -10,11 +11,30 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <string_view>
+
+namespace {
+
+constexpr const char* usage = "usage: telbrin-qt-host FILE|URL\n";
+
+constexpr const char* help = R"(
+Plays a file or a URL in a player view inside a Qt Widgets window, with a label below it that says
+whether it plays. Qt's own options, such as -platform xcb, may come too.
+
+  --help  prints this
+
+)";
+
+} // namespace
 
 int main(int argumentCount, char** arguments) {
+    if (argumentCount == 2 && std::string_view(arguments[1]) == "--help") {
+        std::printf("%s%s%s", usage, help, playerViewKeys);
+        return 0;
+    }
     const QApplication application(argumentCount, arguments);
     if (argumentCount != 2) {
-        std::fputs("usage: telbrin-qt-host FILE|URL\n", stderr);
+        std::fputs(usage, stderr);
         return 2;
     }
 

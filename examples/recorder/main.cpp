@@ -6,6 +6,7 @@
 #include "recorder/RecordingHost.h"
 #include "shared/CommandLine.h"
 #include "shared/ExampleWindow.h"
+#include "shared/Keys.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,21 @@ namespace {
 CommandLine::Syntax syntax() {
     return {.usage = "telbrin-recorder [--controls inline|floating|devices] [--test-camera] [--audio] "
                      "[--strip] [--screenshot PNG] OUTPUT",
+            .help =
+                std::string(
+                    R"(Shows the default camera and microphone in a window, and records to the file OUTPUT, which must
+not exist yet; a later recording goes beside it, such as "take 2.mov" beside take.mov. Ends when the
+window is closed, with 1 if a recording failed.
+
+  --controls STYLE  the capture view's controls: inline (the default), floating, or devices, a bar with
+                    nothing but the menu of cameras and microphones
+  --test-camera     adds a camera that shows a test pattern
+  --audio           records sound alone
+  --strip           shows the control strip below the window
+  --screenshot PNG  saves the window as a PNG image once there is something to show, and ends
+  --help            prints this
+
+)") + captureViewKeys,
             .flags = {"--test-camera", "--audio", "--strip"},
             .optionsWithValue = {"--controls", "--screenshot"}};
 }

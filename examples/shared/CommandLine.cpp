@@ -8,6 +8,10 @@
 CommandLine::CommandLine(int argumentCount, char** arguments, Syntax syntax) : _syntax(std::move(syntax)) {
     for (int index = 1; index < argumentCount; ++index) {
         const std::string argument = arguments[index];
+        if (argument == "--help") {
+            std::printf("usage: %s\n\n%s", _syntax.usage.c_str(), _syntax.help.c_str());
+            std::exit(0);
+        }
         if (_syntax.flags.contains(argument))
             _options[argument] = "";
         else if (_syntax.optionsWithValue.contains(argument) && index + 1 < argumentCount)

@@ -13,11 +13,14 @@ class CommandLine {
 public:
     struct Syntax {
         std::string usage;
+        /// What --help prints below the usage line: the options, and the keys that the view takes.
+        std::string help;
         std::set<std::string> flags;
         std::set<std::string> optionsWithValue;
     };
 
-    /// Like the functions below, it prints the usage line and exits with 2 when an argument is bad.
+    /// Like the functions below, it prints the usage line and exits with 2 when an argument is bad. With --help it
+    /// prints the usage line and the help on standard output, and exits with 0.
     CommandLine(int argumentCount, char** arguments, Syntax syntax);
 
     const std::string& operand() const { return _operand; }

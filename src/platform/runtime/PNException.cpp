@@ -10,6 +10,16 @@ PNAtomic<PNAssertionHandler>& assertionHandler() {
     return *handler;
 }
 
+/// "TLPlayer::setRate" of "void TLPlayer::setRate(float)".
+std::string_view nameOfFunction(std::string_view signature) {
+    // A return type such as std::function<void()> has parentheses too, but inside angle brackets.
+    std::size_t end = 0;
+    for (int depth = 0; end < signature.size() && (depth > 0 || signature[end] != '('); ++end)
+        depth += (signature[end] == '<') - (signature[end] == '>');
+    signature = signature.substr(0, end);
+    return signature.substr(signature.rfind(' ') + 1);
+}
+
 } // namespace
 
 PNAssertionHandler PNSetAssertionHandler(PNAssertionHandler handler) {
@@ -32,5 +42,6 @@ bool PNParameterAssert(bool condition, std::string_view conditionText, const std
 
 bool PNAssertMainThread(const std::source_location& where) {
     return PNIsMainThread() ||
-           PNAssert(false, std::string(where.function_name()) + " must be called on the main thread.", where);
+           PNAssert(false, std::string(nameOfFunction(where.function_name())) + " must be called on the main thread.",
+                    where);
 }

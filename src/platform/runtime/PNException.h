@@ -55,5 +55,7 @@ bool PNAssert(bool condition, std::string_view description,
 bool PNParameterAssert(bool condition, std::string_view conditionText,
                        const std::source_location& where = std::source_location::current());
 
-/// Asserts that the caller is on the main thread.
+/// Asserts that the caller is on the main thread, naming the function that it is called in, such as
+/// "TLPlayer::setRate must be called on the main thread.". At the top of an entry point of the main thread:
+/// `if (!PNAssertMainThread()) return;`
 bool PNAssertMainThread(const std::source_location& where = std::source_location::current());

@@ -133,6 +133,10 @@ int FakeVideoSystem::describe(const std::string& path, unsigned long request, vo
         if (entry.index >= modes.size())
             return -EINVAL;
         entry.pixelformat = codeOf(modes[entry.index]);
+        entry.flags = std::count(_camera->convertedFormats.begin(), _camera->convertedFormats.end(),
+                                 modes[entry.index].pixelFormat)
+                          ? V4L2_FMT_FLAG_EMULATED
+                          : 0;
         return 0;
     }
     case VIDIOC_ENUM_FRAMESIZES: {

@@ -27,6 +27,8 @@ public:
         std::vector<std::string> inputs = {"Camera 1"};
         /// Bytes after each row of a YUYV picture.
         unsigned rowPadding = 0;
+        /// Formats among the modes that libv4l2 would make out of others, such as "YU12".
+        std::vector<std::string> convertedFormats = {};
     };
 
     void plugIn(Camera camera);

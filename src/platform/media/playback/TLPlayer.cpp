@@ -36,6 +36,8 @@ void TLPlayer::didConstruct() {
 }
 
 void TLPlayer::replaceCurrentItem(std::shared_ptr<TLPlayerItem> item) {
+    if (!PNAssertMainThread())
+        return;
     const auto former = currentItem();
     if (item == former)
         return;
@@ -54,10 +56,14 @@ void TLPlayer::replaceCurrentItem(std::shared_ptr<TLPlayerItem> item) {
 }
 
 void TLPlayer::setRate(float rate) {
+    if (!PNAssertMainThread())
+        return;
     changeRate(rate, false);
 }
 
 void TLPlayer::playImmediatelyAtRate(float rate) {
+    if (!PNAssertMainThread())
+        return;
     changeRate(rate, true);
 }
 
@@ -81,6 +87,8 @@ void TLPlayer::updateTimeControlStatus() {
 }
 
 void TLPlayer::setActionAtItemEnd(TLPlayerActionAtItemEnd action) {
+    if (!PNAssertMainThread())
+        return;
     assign("actionAtItemEnd", _actionAtItemEnd, action);
 }
 
@@ -106,29 +114,39 @@ void TLPlayer::seekToTime(const KNTime& time, const KNTime& toleranceBefore, con
 
 PNObservation TLPlayer::addPeriodicTimeObserver(const KNTime& interval, const PNQueue& queue,
                                                 std::function<void(const KNTime&)> handler) {
+    if (!PNAssertMainThread())
+        return {};
     auto observer = PNMake<PeriodicTimeObserver>(PNWeak(this), interval.seconds(), queue, std::move(handler));
     return PNObservation([observer = std::move(observer)]() mutable { observer = nullptr; });
 }
 
 void TLPlayer::setVolume(float volume) {
+    if (!PNAssertMainThread())
+        return;
     auto change = changing("volume");
     _volume = volume;
     applySettings();
 }
 
 void TLPlayer::setMuted(bool muted) {
+    if (!PNAssertMainThread())
+        return;
     auto change = changing("muted");
     _isMuted = muted;
     applySettings();
 }
 
 void TLPlayer::setOutputContext(std::shared_ptr<TLOutputContext> context) {
+    if (!PNAssertMainThread())
+        return;
     auto change = changing("outputContext");
     _outputContext = std::move(context);
     applySettings();
 }
 
 void TLPlayer::setAllowsExternalPlayback(bool allows) {
+    if (!PNAssertMainThread())
+        return;
     assign("allowsExternalPlayback", _allowsExternalPlayback, allows);
 }
 
@@ -138,6 +156,8 @@ bool TLPlayer::isExternalPlaybackActive() const {
 }
 
 void TLPlayer::setAppliesMediaSelectionCriteriaAutomatically(bool applies) {
+    if (!PNAssertMainThread())
+        return;
     _appliesMediaSelectionCriteria = applies;
     if (const auto item = currentItem())
         item->updateMediaSelection();

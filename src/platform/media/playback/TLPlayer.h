@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/media/playback/TLPlayerItem.h"
+#include "platform/runtime/PNException.h"
 #include "platform/runtime/PNQueue.h"
 
 class TLOutputContext;
@@ -13,7 +14,8 @@ enum class TLPlayerActionAtItemEnd { Advance = 0, Pause = 1, None = 2 };
 /// Plays one item at a time. `TLPlayerLayer`s show its pictures.
 ///
 /// Its keys change on the main thread, inside their setters, which are called there. The current item, the rate,
-/// the time and seeks are for any thread.
+/// the time and seeks are for any thread; any other call from elsewhere goes to the assertion handler, and does
+/// nothing.
 class TLPlayer : public PNObject {
     PN_OBJECT(TLPlayer, PNObject);
 
@@ -34,8 +36,14 @@ public:
     /// Negative plays backward, without sound. It drops to 0 when the item ends or fails.
     float rate() const { return _rate; }
     void setRate(float rate);
-    void play() { setRate(1); }
-    void pause() { setRate(0); }
+    void play() {
+        if (PNAssertMainThread())
+            setRate(1);
+    }
+    void pause() {
+        if (PNAssertMainThread())
+            setRate(0);
+    }
     /// As `setRate`, without waiting for a reserve of data.
     void playImmediatelyAtRate(float rate);
     TLPlayerTimeControlStatus timeControlStatus() const { return _timeControlStatus; }

@@ -104,6 +104,8 @@ void TLPlayerItem::cancelPendingSeeks() {
 }
 
 void TLPlayerItem::stepByCount(std::int64_t count) {
+    if (!PNAssertMainThread())
+        return;
     if (count == 0 || !(count > 0 ? canStepForward() : canStepBackward()))
         return;
     if (const auto player = PNRetain(_player); player && player->rate() != 0)
@@ -112,6 +114,8 @@ void TLPlayerItem::stepByCount(std::int64_t count) {
 }
 
 void TLPlayerItem::setForwardPlaybackEndTime(const KNTime& time) {
+    if (!PNAssertMainThread())
+        return;
     auto change = changing("forwardPlaybackEndTime");
     _forwardPlaybackEndTime = time;
     applySettings();
@@ -125,21 +129,29 @@ KNTimeRange TLPlayerItem::playbackTimeRange() const {
 }
 
 void TLPlayerItem::setReversePlaybackEndTime(const KNTime& time) {
+    if (!PNAssertMainThread())
+        return;
     auto change = changing("reversePlaybackEndTime");
     _reversePlaybackEndTime = time;
     applySettings();
 }
 
 void TLPlayerItem::setCanUseNetworkResourcesForLiveStreamingWhilePaused(bool canUse) {
+    if (!PNAssertMainThread())
+        return;
     _followsLiveStreamWhilePaused = canUse;
     applySettings();
 }
 
 void TLPlayerItem::setVideoComposition(std::shared_ptr<TLVideoComposition> composition) {
+    if (!PNAssertMainThread())
+        return;
     _videoComposition = std::move(composition);
 }
 
 void TLPlayerItem::setAudioMix(std::shared_ptr<TLAudioMix> mix) {
+    if (!PNAssertMainThread())
+        return;
     _audioMix = std::move(mix);
 }
 

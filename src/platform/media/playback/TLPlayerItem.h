@@ -19,7 +19,8 @@ inline constexpr std::string_view TLPlayerItemDidPlayToEndTimeNotification = "TL
 /// One playing of an asset: its state, its playhead and its choice of sound and subtitles.
 ///
 /// It begins to load when it becomes a player's current item, and belongs to one player at a time. Its keys change
-/// on the main thread, where its setters are called too. Getters, seeks and their cancelling are for any thread.
+/// on the main thread, where its setters are called too; a setter called elsewhere goes to the assertion handler, and
+/// does nothing. Getters, seeks and their cancelling are for any thread.
 class TLPlayerItem : public PNObject, private TLPlaybackEngine::Client {
     PN_OBJECT(TLPlayerItem, PNObject);
 

@@ -4,6 +4,7 @@
 #include "platform/media/assets/TLAsset.h"
 #include "platform/media/playback/TLPlayer.h"
 #include "platform/media/playback/private/MediaSelectionCriteria.h"
+#include "platform/runtime/PNException.h"
 #include "platform/runtime/PNLocale.h"
 #include "platform/runtime/PNNotificationCenter.h"
 
@@ -19,6 +20,8 @@ TLPlayerItem::selectedMediaOption(const std::shared_ptr<TLMediaSelectionGroup>& 
 
 void TLPlayerItem::selectMediaOption(std::shared_ptr<TLMediaSelectionOption> option,
                                      const std::shared_ptr<TLMediaSelectionGroup>& group) {
+    if (!PNAssertMainThread())
+        return;
     Selection* selection = selectionForGroup(group);
     if (!selection || (option ? std::ranges::count(group->options(), option) == 0 : selection == &_audible))
         return;
@@ -30,6 +33,8 @@ void TLPlayerItem::selectMediaOption(std::shared_ptr<TLMediaSelectionOption> opt
 }
 
 void TLPlayerItem::selectMediaOptionAutomatically(const std::shared_ptr<TLMediaSelectionGroup>& group) {
+    if (!PNAssertMainThread())
+        return;
     if (Selection* selection = selectionForGroup(group)) {
         selection->isAutomatic = true;
         updateMediaSelection();

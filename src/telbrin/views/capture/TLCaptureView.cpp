@@ -90,6 +90,8 @@ void TLCaptureView::viewDidMoveToWindow() {
 
 void TLCaptureView::setSession(std::shared_ptr<TLCaptureSession> session, bool showVideoPreview,
                                bool showAudioPreview) {
+    if (!PNAssertMainThread())
+        return;
     PNAssert(!session || showVideoPreview || showAudioPreview,
              "TLCaptureView must either show video or audio preview when setting a session!");
     _usesDefaultSession = false;
@@ -106,6 +108,8 @@ std::shared_ptr<TLCaptureDevice> TLCaptureView::audioDevice() const {
 }
 
 void TLCaptureView::setCompressionOptions(const std::vector<PNDictionary>& options) {
+    if (!PNAssertMainThread())
+        return;
     TLCaptureQualityItems items;
     for (const PNDictionary& optionsOfItem : options)
         items.push_back(PNMake<TLCaptureQualityItem>(optionsOfItem));
@@ -118,6 +122,8 @@ std::optional<std::string> TLCaptureView::selectedCompressionOptionsIdentifier()
 }
 
 void TLCaptureView::setSelectedCompressionOptionsIdentifier(const std::optional<std::string>& identifier) {
+    if (!PNAssertMainThread())
+        return;
     for (const auto& item : _captureController->captureQualityItems())
         if (!identifier || item->identifier() == identifier)
             return _captureController->setSelectedQualityItem(item);
@@ -128,6 +134,8 @@ void TLCaptureView::setSelectedCompressionOptionsIdentifier(const std::optional<
 // Recording
 
 void TLCaptureView::setDelegate(std::weak_ptr<TLCaptureViewDelegate> delegate) {
+    if (!PNAssertMainThread())
+        return;
     assign("delegate", _delegate, std::move(delegate));
     _captureController->setDelegate(PNWeak(_delegate.expired() ? nullptr : this));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/media/playback/TLVideoGravity.h"
+#include "platform/runtime/PNException.h"
 #include "telbrin/capture/TLCaptureController.h"
 #include "telbrin/controls/capture/TLCaptureControlsHost.h"
 #include "telbrin/controls/container/TLControlsVisibility.h"
@@ -74,7 +75,10 @@ public:
 
     /// The host sets this while it works on a recorded file. The controls then show a wheel.
     bool isFinishingRecording() const { return _captureController->isFinishingRecording(); }
-    void setFinishingRecording(bool isFinishing) { _captureController->setFinishingRecording(isFinishing); }
+    void setFinishingRecording(bool isFinishing) {
+        if (PNAssertMainThread())
+            _captureController->setFinishingRecording(isFinishing);
+    }
 
     // The picture
 
@@ -102,7 +106,10 @@ public:
     bool prefersUnobscuredContent() const { return !showsControlsPane(); }
     /// The host's views over which the pointer keeps the controls on screen, as it does over the controls.
     const Views& noHideAreaViews() const { return _noHideAreaViews; }
-    void setNoHideAreaViews(Views views) { assign("noHideAreaViews", _noHideAreaViews, std::move(views)); }
+    void setNoHideAreaViews(Views views) {
+        if (PNAssertMainThread())
+            assign("noHideAreaViews", _noHideAreaViews, std::move(views));
+    }
     void showControlsForAuxiliaryControl() override { _visibility->showControlsIfNeeded(); }
     void hideControlsForAuxiliaryControl() override { _visibility->hideControlsForAuxiliaryControl(); }
 

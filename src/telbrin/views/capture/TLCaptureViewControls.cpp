@@ -1,5 +1,6 @@
 // The control set, when it shows, and the events that reach the view.
 
+#include "platform/runtime/PNException.h"
 #include "telbrin/controls/capture/TLFloatingCaptureControlsViewController.h"
 #include "telbrin/controls/capture/TLInlineCaptureControlsViewController.h"
 #include "telbrin/controls/capture/TLInlineDeviceSelectionCaptureControlsViewController.h"
@@ -36,6 +37,8 @@ void TLCaptureView::declareControlsKeys(PNKeys<Self>& keys) {
 }
 
 void TLCaptureView::setControlsStyle(TLCaptureViewControlsStyle style) {
+    if (!PNAssertMainThread())
+        return;
     auto change = changing("controlsStyle");
     if (std::exchange(_controlsStyle, style) != style && _controlsContainer)
         replaceControlSet();
@@ -43,6 +46,8 @@ void TLCaptureView::setControlsStyle(TLCaptureViewControlsStyle style) {
 
 // The floating set reads the margin when the container places it, so a change shows with the next set.
 void TLCaptureView::setFloatingCaptureControlsMargin(const TLMargin& margin) {
+    if (!PNAssertMainThread())
+        return;
     assignIfChanged("floatingCaptureControlsMargin", _floatingMargin, margin);
 }
 
@@ -66,6 +71,8 @@ void TLCaptureView::replaceControlSet() {
 }
 
 void TLCaptureView::setCaptureControlsViewController(std::shared_ptr<TLCaptureControlsViewController> controls) {
+    if (!PNAssertMainThread())
+        return;
     if (controls == _controls)
         return;
     auto change = changing("captureControlsViewController");

@@ -32,6 +32,8 @@ std::string TLCaptureView::videoGravity() const {
 }
 
 void TLCaptureView::setVideoGravity(std::string_view gravity) {
+    if (!PNAssertMainThread())
+        return;
     TLAuditedLogProem(this, "videoGravity: %@", gravity);
     auto change = changing("videoGravity");
     _videoGravity = gravity;

@@ -44,6 +44,8 @@ std::shared_ptr<TLPlayer> TLPlayerView::player() const {
 }
 
 void TLPlayerView::setPlayer(std::shared_ptr<TLPlayer> player) {
+    if (!PNAssertMainThread())
+        return;
     TLAuditedLogProem(TLProem::withoutAddress(this), "player: %@", TLObjectDesc(player));
     if (player == this->player())
         return;
@@ -72,6 +74,8 @@ std::string TLPlayerView::videoGravity() const {
 }
 
 void TLPlayerView::setVideoGravity(std::string_view gravity) {
+    if (!PNAssertMainThread())
+        return;
     TLAuditedLogProem(TLProem::withoutAddress(this), "videoGravity: %@", gravity);
     if (_playerLayer)
         _playerLayer->setVideoGravity(gravity);

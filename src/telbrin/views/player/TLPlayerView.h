@@ -3,6 +3,7 @@
 #include "platform/layers/LMLayer.h"
 #include "platform/media/playback/TLPlayer.h"
 #include "platform/media/playback/TLVideoGravity.h"
+#include "platform/runtime/PNException.h"
 #include "platform/toolkit/controls/PNUserInterfaceValidations.h"
 #include "platform/toolkit/sharing/PNSharingServicePicker.h"
 #include "telbrin/controls/container/TLControlsVisibility.h"
@@ -93,7 +94,10 @@ public:
     // Controls
 
     TLPlayerViewControlsStyle controlsStyle() const { return _controls.style; }
-    void setControlsStyle(TLPlayerViewControlsStyle style) { assign("controlsStyle", _controls.style, style); }
+    void setControlsStyle(TLPlayerViewControlsStyle style) {
+        if (PNAssertMainThread())
+            assign("controlsStyle", _controls.style, style);
+    }
 
     /// Frame-stepping buttons in place of the scan buttons.
     bool showsFrameSteppingButtons() const override { return _controls.showsFrameSteppingButtons; }
@@ -106,11 +110,20 @@ public:
 
     /// The zoom buttons show while the host says that it can zoom. Their action goes to the host's responders.
     bool canZoomHorizontally() const { return _controls.canZoomHorizontally; }
-    void setCanZoomHorizontally(bool can) { assign("canZoomHorizontally", _controls.canZoomHorizontally, can); }
+    void setCanZoomHorizontally(bool can) {
+        if (PNAssertMainThread())
+            assign("canZoomHorizontally", _controls.canZoomHorizontally, can);
+    }
     bool canZoomVertically() const { return _controls.canZoomVertically; }
-    void setCanZoomVertically(bool can) { assign("canZoomVertically", _controls.canZoomVertically, can); }
+    void setCanZoomVertically(bool can) {
+        if (PNAssertMainThread())
+            assign("canZoomVertically", _controls.canZoomVertically, can);
+    }
     bool isZoomed() const { return _controls.isZoomed; }
-    void setZoomed(bool zoomed) { assign("zoomed", _controls.isZoomed, zoomed); }
+    void setZoomed(bool zoomed) {
+        if (PNAssertMainThread())
+            assign("zoomed", _controls.isZoomed, zoomed);
+    }
     void toggleZoom(PNObject* sender);
 
     /// Keeps the floating controls and the status overlay further from the edges. No side may be negative.
@@ -141,7 +154,10 @@ public:
     void setCanHideControls(bool can);
     /// The host's views over which the pointer keeps the controls on screen, as it does over the controls.
     const Views& noHideAreaViews() const { return _visibility.noHideAreaViews; }
-    void setNoHideAreaViews(Views views) { assign("noHideAreaViews", _visibility.noHideAreaViews, std::move(views)); }
+    void setNoHideAreaViews(Views views) {
+        if (PNAssertMainThread())
+            assign("noHideAreaViews", _visibility.noHideAreaViews, std::move(views));
+    }
 
     /// Whether the host had better take its own overlays off the picture.
     bool prefersUnobscuredContent() const { return !showsControlsPane() || prefersReducedUserInterface(); }

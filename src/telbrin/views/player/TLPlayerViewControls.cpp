@@ -1,3 +1,4 @@
+#include "platform/runtime/PNException.h"
 #include "platform/toolkit/PNAnimationContext.h"
 #include "telbrin/controls/container/TLControlsContainerViewController.h"
 #include "telbrin/controls/playback/TLFloatingPlaybackControlsViewController.h"
@@ -43,25 +44,35 @@ void TLPlayerView::declareControlsKeys(PNKeys<Self>& keys) {
 }
 
 void TLPlayerView::setShowsFrameSteppingButtons(bool shows) {
+    if (!PNAssertMainThread())
+        return;
     TLAuditedLogProem(TLProem::withoutAddress(this), "showsFrameSteppingButtons: %d", shows);
     assign("showsFrameSteppingButtons", _controls.showsFrameSteppingButtons, shows);
 }
 
 void TLPlayerView::setShowsFullScreenToggleButton(bool shows) {
+    if (!PNAssertMainThread())
+        return;
     assign("showsFullScreenToggleButton", _controls.showsFullScreenToggleButton, shows);
 }
 
 void TLPlayerView::setCanRequestBecomingFirstResponder(bool can) {
+    if (!PNAssertMainThread())
+        return;
     assign("canRequestBecomingFirstResponder", _controls.canRequestFocus, can);
 }
 
 void TLPlayerView::setFloatingPlaybackControlsMargin(const TLMargin& margin) {
+    if (!PNAssertMainThread())
+        return;
     if (TLAssertMarginIsNotNegative(margin) &&
         assignIfChanged("floatingPlaybackControlsMargin", _controls.floatingMargin, margin) && hasBeenSetUp())
         layOutStatusOverlay();
 }
 
 void TLPlayerView::toggleZoom(PNObject* sender) {
+    if (!PNAssertMainThread())
+        return;
     for (PNResponder* responder = nextResponder(); responder; responder = responder->nextResponder())
         if (responder->respondsToAction("toggleZoom:"))
             return responder->performAction("toggleZoom:", sender);
@@ -120,6 +131,8 @@ void TLPlayerView::showCurrentControlSet() {
 }
 
 void TLPlayerView::showEditControlsViewController(ControlSet controls, std::function<void()> completionHandler) {
+    if (!PNAssertMainThread())
+        return;
     TLAuditedLogProem(TLProem::withoutAddress(this));
     playerController()->setPlaying(false);
     PNAnimationContext::runAnimationGroup([&](PNAnimationContext&) { replaceEditSet(controls); },
@@ -127,6 +140,8 @@ void TLPlayerView::showEditControlsViewController(ControlSet controls, std::func
 }
 
 void TLPlayerView::hideEditControlsViewController(std::function<void()> completionHandler) {
+    if (!PNAssertMainThread())
+        return;
     showEditControlsViewController(nullptr, std::move(completionHandler));
 }
 

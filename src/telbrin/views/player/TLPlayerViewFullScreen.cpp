@@ -1,3 +1,4 @@
+#include "platform/runtime/PNException.h"
 #include "telbrin/utilities/TLLogging.h"
 #include "telbrin/views/player/TLFullScreenSession.h"
 #include "telbrin/views/player/TLPlayerView.h"
@@ -9,6 +10,8 @@ void TLPlayerView::declareFullScreenKeys(PNKeys<Self>& keys) {
 }
 
 void TLPlayerView::setIsFullScreen(bool isFullScreen) {
+    if (!PNAssertMainThread())
+        return;
     if (isFullScreen)
         enterFullScreen();
     else
@@ -16,6 +19,8 @@ void TLPlayerView::setIsFullScreen(bool isFullScreen) {
 }
 
 void TLPlayerView::enterFullScreen() {
+    if (!PNAssertMainThread())
+        return;
     TLAuditedLogProem(TLProem::withoutAddress(this));
     if (_fullScreen.session || !window())
         return;
@@ -33,6 +38,8 @@ void TLPlayerView::enterFullScreen() {
 }
 
 void TLPlayerView::exitFullScreen() {
+    if (!PNAssertMainThread())
+        return;
     TLAuditedLogProem(TLProem::withoutAddress(this));
     if (const auto session = _fullScreen.session)
         session->leave();

@@ -1,3 +1,4 @@
+#include "platform/runtime/PNException.h"
 #include "platform/toolkit/layout/PNVisualFormat.h"
 #include "telbrin/playback/TLPlayerController.h"
 #include "telbrin/playback/TLPlayerControllerNotifications.h"
@@ -90,6 +91,8 @@ void TLPlayerView::layOutStatusOverlay() {
 }
 
 void TLPlayerView::flashChapterNumber(std::size_t number, std::string_view chapterTitle) {
+    if (!PNAssertMainThread())
+        return;
     if (!hasBeenSetUp())
         return;
     _indicators.statusOverlay->setTransientImage(

@@ -1,6 +1,7 @@
 #include "platform/layers/LMAnimation.h"
 #include "platform/layers/LMTransaction.h"
 #include "platform/media/playback/TLPlayerLayer.h"
+#include "platform/runtime/PNException.h"
 #include "platform/runtime/PNScope.h"
 #include "telbrin/controls/container/TLControlsContainerViewController.h"
 #include "telbrin/playback/TLPlayerController.h"
@@ -43,11 +44,15 @@ void TLAnimator::setPlayerLayerLayoutMode(TLPlayerLayerLayoutMode mode) {
 }
 
 void TLPlayerView::setPlayerLayerLayoutMode(TLPlayerLayerLayoutMode mode) {
+    if (!PNAssertMainThread())
+        return;
     if (assignIfChanged("playerLayerLayoutMode", _layout.mode, mode))
         playerLayerNeedsLayout();
 }
 
 void TLPlayerView::setFixedPlayerLayerSize(DWSize size) {
+    if (!PNAssertMainThread())
+        return;
     if (assignIfChanged("fixedPlayerLayerSize", _layout.fixedSize, size))
         playerLayerNeedsLayout();
 }

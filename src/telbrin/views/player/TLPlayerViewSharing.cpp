@@ -2,6 +2,7 @@
 #include "platform/graphics/PNImage.h"
 #include "platform/media/assets/TLComposition.h"
 #include "platform/media/reading/TLAssetImageGenerator.h"
+#include "platform/runtime/PNException.h"
 #include "platform/toolkit/controls/PNMenuItem.h"
 #include "telbrin/export/TLExportProgressWindowController.h"
 #include "telbrin/playback/TLPlayerController.h"
@@ -54,6 +55,8 @@ bool TLPlayerView::canShowSharingServiceButton() const {
 }
 
 void TLPlayerView::showSharingServicePickerRelativeToRect(const DWRect& rect, PNView& view, PNRectEdge preferredEdge) {
+    if (!PNAssertMainThread())
+        return;
     const auto self = PNRetain(this);
     shareController()->showSharingServicePickerForPlayerView(*this, rect, view, preferredEdge);
 }
@@ -105,12 +108,16 @@ bool TLPlayerView::validateUserInterfaceItem(const PNValidatedUserInterfaceItem&
 // Sharing
 
 void TLPlayerView::performWithService(PNObject* sender) {
+    if (!PNAssertMainThread())
+        return;
     const auto* menuItem = dynamic_cast<PNMenuItem*>(sender);
     if (const auto service = menuItem ? menuItem->representedObject().as<std::shared_ptr<PNSharingService>>() : nullptr)
         doService(service, {shareController()->fileURLForShareItem(*this, false)});
 }
 
 void TLPlayerView::doService(const std::shared_ptr<PNSharingService>& service, PNSharingItems items) {
+    if (!PNAssertMainThread())
+        return;
     resumePlaybackAfterSharing();
 
     // The items were chosen before the service was, and the content may have been trimmed or restored since.

@@ -1,5 +1,6 @@
 #include "telbrin/views/player/TLPlayerViewSlowMotion.h"
 
+#include "platform/runtime/PNException.h"
 #include "telbrin/utilities/TLLogging.h"
 #include "telbrin/views/player/TLPlayerView.h"
 
@@ -28,12 +29,16 @@ KNTimeRange TLAssetSlowMotionTimeRangeFromNormalizedSlowMotionTimeRange(const KN
 }
 
 void TLPlayerView::setSlowMotionTimeRange(const KNTimeRange& range) {
+    if (!PNAssertMainThread())
+        return;
     TLAuditedLogProem(TLProem::withoutAddress(this), "slowMotionTimeRange: (%f, %f)", range.start.seconds(),
                       range.duration.seconds());
     assign("slowMotionTimeRange", _slowMotionTimeRange, range);
 }
 
 void TLPlayerView::setSlowMotionDelegate(std::weak_ptr<TLPlayerViewSlowMotionDelegate> delegate) {
+    if (!PNAssertMainThread())
+        return;
     TLAuditedLogProem(TLProem::withoutAddress(this), "slowMotionDelegate: %@", TLObjectDesc(delegate.lock()));
     _slowMotionDelegate = std::move(delegate);
 }

@@ -1,3 +1,4 @@
+#include "platform/runtime/PNException.h"
 #include "telbrin/controls/trim/TLFloatingTrimControlsViewController.h"
 #include "telbrin/controls/trim/TLInlineTrimControlsViewController.h"
 #include "telbrin/views/player/TLPlayerView.h"
@@ -9,6 +10,8 @@ void TLPlayerView::declareTrimmingKeys(PNKeys<Self>& keys) {
 }
 
 void TLPlayerView::setShowsAlternateMediaTrackPreview(bool shows) {
+    if (!PNAssertMainThread())
+        return;
     assign("showsAlternateMediaTrackPreview", _showsAlternateMediaTrackPreview, shows);
 }
 

@@ -1,3 +1,4 @@
+#include "platform/runtime/PNException.h"
 #include "platform/toolkit/strip/PNKeyrailWindow.h"
 #include "telbrin/controls/container/TLControlsContainerViewController.h"
 #include "telbrin/controls/playback/TLPlayerControlsViewController.h"
@@ -25,12 +26,16 @@ void TLPlayerView::declareVisibilityKeys(PNKeys<Self>& keys) {
 }
 
 void TLPlayerView::setCanHideControls(bool can) {
+    if (!PNAssertMainThread())
+        return;
     TLAuditedLogProem(TLProem::withoutAddress(this), "canHideControls: %d", can);
     if (assignIfChanged("canHideControls", _visibility.canHideControls, can))
         _visibility.decision->showOrHideControls();
 }
 
 void TLPlayerView::setPrefersReducedUserInterface(bool prefers) {
+    if (!PNAssertMainThread())
+        return;
     assign("prefersReducedUserInterface", _visibility.prefersReducedUserInterface, prefers);
 }
 

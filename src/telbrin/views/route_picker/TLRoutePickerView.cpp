@@ -4,6 +4,7 @@
 #include "platform/layers/LMLayer.h"
 #include "platform/layers/LMTransaction.h"
 #include "platform/media/routing/TLOutputContext.h"
+#include "platform/runtime/PNException.h"
 #include "platform/runtime/PNNotificationCenter.h"
 #include "platform/runtime/PNNumbers.h"
 #include "platform/runtime/PNQueue.h"
@@ -92,6 +93,8 @@ std::optional<PNColor> TLRoutePickerView::routePickerButtonColorForState(ButtonS
 }
 
 void TLRoutePickerView::setRoutePickerButtonColor(std::optional<PNColor> color, ButtonState state) {
+    if (!PNAssertMainThread())
+        return;
     if (color && color == routePickerButtonColorForState(state))
         return;
     _pickerButtonColors[state] = color.value_or(defaultColor(state));
@@ -99,6 +102,8 @@ void TLRoutePickerView::setRoutePickerButtonColor(std::optional<PNColor> color, 
 }
 
 void TLRoutePickerView::setRoutePickerButtonBordered(bool bordered) {
+    if (!PNAssertMainThread())
+        return;
     if (assignIfChanged("routePickerButtonBordered", _routePickerButtonBordered, bordered))
         updatePickerButtonAppearance();
 }

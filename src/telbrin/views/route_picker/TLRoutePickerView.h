@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/PNColor.h"
+#include "platform/runtime/PNException.h"
 #include "platform/toolkit/controls/PNPopover.h"
 #include "telbrin/views/route_picker/TLRoutePickerRemoteViewController.h"
 
@@ -39,7 +40,10 @@ public:
     explicit TLRoutePickerView(const DWRect& frame = {});
 
     std::shared_ptr<TLRoutePickerViewDelegate> delegate() const { return _delegate.lock(); }
-    void setDelegate(std::weak_ptr<TLRoutePickerViewDelegate> delegate) { _delegate = std::move(delegate); }
+    void setDelegate(std::weak_ptr<TLRoutePickerViewDelegate> delegate) {
+        if (PNAssertMainThread())
+            _delegate = std::move(delegate);
+    }
 
     std::optional<PNColor> routePickerButtonColorForState(ButtonState state) const;
     /// Nothing restores the default: light blue for the active states, and else dark grey, which is drawn lighter in

@@ -1,6 +1,7 @@
 #include "telbrin/views/shared/TLPlaybackView.h"
 
 #include "platform/media/playback/TLPlayerLayer.h"
+#include "platform/runtime/PNException.h"
 #include "platform/runtime/PNUserDefaults.h"
 #include "platform/toolkit/controls/PNMenu.h"
 #include "telbrin/now_playing/TLNowPlayingInfoController.h"
@@ -34,6 +35,8 @@ TLPlaybackView::TLPlaybackView(const DWRect& frame)
 TLPlaybackView::~TLPlaybackView() = default;
 
 void TLPlaybackView::setPlayerController(std::shared_ptr<TLPlayerController> controller) {
+    if (!PNAssertMainThread())
+        return;
     TLAuditedLogProem(TLProem::withoutAddress(this), "playerController: %@", TLObjectDesc(controller));
     if (controller == _playerController)
         return;
@@ -51,21 +54,29 @@ bool TLPlaybackView::updatesNowPlayingInfoCenter() const {
 }
 
 void TLPlaybackView::setUpdatesNowPlayingInfoCenter(bool updates) {
+    if (!PNAssertMainThread())
+        return;
     const auto change = changing("updatesNowPlayingInfoCenter");
     _nowPlayingInfoController->setEnabled(updates);
 }
 
 void TLPlaybackView::setShowsSharingServiceButton(bool shows) {
+    if (!PNAssertMainThread())
+        return;
     TLAuditedLogProem(TLProem::withoutAddress(this), "showsSharingServiceButton: %d", shows);
     assign("showsSharingServiceButton", _showsSharingServiceButton, shows);
 }
 
 void TLPlaybackView::setActionPopUpButtonMenu(std::shared_ptr<PNMenu> menu) {
+    if (!PNAssertMainThread())
+        return;
     TLAuditedLogProem(TLProem::withoutAddress(this), "actionPopUpButtonMenu: %@", TLObjectDesc(menu));
     assign("actionPopUpButtonMenu", _actionPopUpButtonMenu, std::move(menu));
 }
 
 void TLPlaybackView::setShowsDurationInsteadOfRemainingTime(bool shows) {
+    if (!PNAssertMainThread())
+        return;
     if (assignIfChanged("showsDurationInsteadOfRemainingTime", _showsDurationInsteadOfRemainingTime, shows))
         PNUserDefaults::standardUserDefaults().setValueForKey(
             shows, TLPlayerViewShowsDurationInsteadOfTimeRemainingDefaultsKey);

@@ -18,10 +18,14 @@ bool TLPlaybackView::canBeginTrimming() const {
 }
 
 void TLPlaybackView::beginTrimmingWithCompletionHandler(TLTrimCompletionHandler handler) {
+    if (!PNAssertMainThread())
+        return;
     beginTrimmingWithMaximumDuration(KNTime::indefinite(), std::move(handler));
 }
 
 void TLPlaybackView::beginTrimmingWithMaximumDuration(const KNTime& duration, TLTrimCompletionHandler handler) {
+    if (!PNAssertMainThread())
+        return;
     if (!PNAssert(canBeginTrimming(), PNFormat("%@ can not begin trimming!", className())))
         return;
     const auto controls = makeTrimControlsViewController();

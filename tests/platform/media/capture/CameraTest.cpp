@@ -42,13 +42,18 @@ struct Camera : Test {
 };
 
 TEST_F(Camera, RunsInItsBestMode) {
-    const std::pair<std::vector<Mode>, Mode> cases[] = {
-        {{{"YUYV", 640, 480}, {"YUYV", 1280, 720, 10}, {"MJPG", 1280, 720}}, {"MJPG", 1280, 720}},
-        {{{"MJPG", 1280, 720}, {"NV12", 1280, 720, 60}, {"H264", 1920, 1080}}, {"NV12", 1280, 720, 30}},
-        {{{"MJPG", 3840, 2160}, {"MJPG", 1920, 1080, 25}}, {"MJPG", 1920, 1080, 25}},
+    const std::pair<FakeVideoSystem::Camera, Mode> cases[] = {
+        {{{{"YUYV", 640, 480}, {"YUYV", 1280, 720, 10}, {"MJPG", 1280, 720}}}, {"MJPG", 1280, 720}},
+        {{{{"MJPG", 1280, 720}, {"NV12", 1280, 720, 60}, {"H264", 1920, 1080}}}, {"NV12", 1280, 720, 30}},
+        {{{{"MJPG", 3840, 2160}, {"MJPG", 1920, 1080, 25}}}, {"MJPG", 1920, 1080, 25}},
+        // The camera's own pictures go before libv4l2's conversions of them, which take the place of those we
+        // cannot read.
+        {{.modes = {{"MJPG", 1280, 720}, {"YU12", 1280, 720}}, .convertedFormats = {"YU12"}}, {"MJPG", 1280, 720}},
+        {{.modes = {{"S561", 1280, 720}, {"YUYV", 320, 240}, {"YU12", 1280, 720}}, .convertedFormats = {"YU12"}},
+         {"YU12", 1280, 720}},
     };
-    for (const auto& [modes, best] : cases) {
-        const auto camera = plugIn({modes});
+    for (const auto& [model, best] : cases) {
+        const auto camera = plugIn(model);
         EXPECT_EQ(camera->activeFormat()->presentationDimensions(), DWSize(best.width, best.height));
         ASSERT_TRUE(start(camera));
         EXPECT_EQ(kernel.streamingMode(), best);

@@ -12,15 +12,17 @@ constexpr std::uint32_t largestHeight = 1080;
 constexpr double usualFrameRate = 30;
 
 struct Mode {
-    /// Smooth motion counts most, then size up to full HD, then pictures that need no decoding.
+    /// Smooth motion counts most, then size up to full HD, then the camera's own pictures over those that libv4l2
+    /// converts for us, then pictures that need no decoding.
     auto rank() const {
         const bool fits = width <= largestWidth && height <= largestHeight;
         const std::int64_t area = std::int64_t{width} * height;
-        return std::tuple(fits, std::min(frameRate, 24.0), fits ? area : -area, frameRate,
+        return std::tuple(fits, std::min(frameRate, 24.0), fits ? area : -area, frameRate, !isConverted,
                           pixelFormat != V4L2_PIX_FMT_MJPEG);
     }
 
     std::uint32_t pixelFormat = 0;
+    bool isConverted = false;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     double frameRate = usualFrameRate;
@@ -44,12 +46,13 @@ double frameRateOf(const VideoFile& file, const Mode& mode) {
     return best > 0 ? std::min(best, usualFrameRate) : usualFrameRate;
 }
 
-void addModes(const VideoFile& file, std::uint32_t pixelFormat, std::vector<Mode>& modes) {
-    v4l2_frmsizeenum entry{.pixel_format = pixelFormat};
+void addModes(const VideoFile& file, const v4l2_fmtdesc& format, std::vector<Mode>& modes) {
+    const bool isConverted = format.flags & V4L2_FMT_FLAG_EMULATED;
+    v4l2_frmsizeenum entry{.pixel_format = format.pixelformat};
     for (; file.control(VIDIOC_ENUM_FRAMESIZES, entry) == 0; ++entry.index) {
-        Mode mode{pixelFormat, entry.discrete.width, entry.discrete.height};
+        Mode mode{format.pixelformat, isConverted, entry.discrete.width, entry.discrete.height};
         if (entry.type != V4L2_FRMSIZE_TYPE_DISCRETE)
-            mode = {pixelFormat, std::min(entry.stepwise.max_width, largestWidth),
+            mode = {format.pixelformat, isConverted, std::min(entry.stepwise.max_width, largestWidth),
                     std::min(entry.stepwise.max_height, largestHeight)};
         mode.frameRate = frameRateOf(file, mode);
         modes.push_back(mode);
@@ -57,7 +60,7 @@ void addModes(const VideoFile& file, std::uint32_t pixelFormat, std::vector<Mode
 
     v4l2_format current{.type = V4L2_BUF_TYPE_VIDEO_CAPTURE};
     if (entry.index == 0 && file.control(VIDIOC_G_FMT, current) == 0)
-        modes.push_back({pixelFormat, current.fmt.pix.width, current.fmt.pix.height});
+        modes.push_back({format.pixelformat, isConverted, current.fmt.pix.width, current.fmt.pix.height});
 }
 
 std::optional<Mode> bestMode(const VideoFile& file) {
@@ -65,7 +68,7 @@ std::optional<Mode> bestMode(const VideoFile& file) {
     for (v4l2_fmtdesc entry{.type = V4L2_BUF_TYPE_VIDEO_CAPTURE}; file.control(VIDIOC_ENUM_FMT, entry) == 0;
          ++entry.index)
         if (CameraInfo::pictureFormat(entry.pixelformat))
-            addModes(file, entry.pixelformat, modes);
+            addModes(file, entry, modes);
     if (modes.empty())
         return std::nullopt;
     return *std::max_element(modes.begin(), modes.end(), [](auto& a, auto& b) { return a.rank() < b.rank(); });

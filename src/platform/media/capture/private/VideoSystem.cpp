@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <fstream>
 #include <glob.h>
+#include <libv4l2.h>
+#include <linux/videodev2.h>
 #include <span>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
@@ -50,24 +52,35 @@ public:
             ::close(watcher);
     }
 
+    // libv4l2 stands between us and a node that captures pictures, and converts what the camera sends in a format we
+    // cannot read into one we can. It is not given other nodes, such as those for metadata, of which it would
+    // complain on the standard error; its calls pass those through to the kernel.
     int open(const std::string& path) override {
         const int descriptor = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        return descriptor < 0 ? -errno : descriptor;
+        if (descriptor < 0)
+            return -errno;
+        if (v4l2_capability capability{}; ioctl(descriptor, VIDIOC_QUERYCAP, &capability) == 0) {
+            const auto abilities =
+                capability.capabilities & V4L2_CAP_DEVICE_CAPS ? capability.device_caps : capability.capabilities;
+            if ((abilities & V4L2_CAP_VIDEO_CAPTURE) && (abilities & V4L2_CAP_STREAMING))
+                v4l2_fd_open(descriptor, 0);
+        }
+        return descriptor;
     }
 
-    void close(int descriptor) override { ::close(descriptor); }
+    void close(int descriptor) override { v4l2_close(descriptor); }
 
     int control(int descriptor, unsigned long request, void* argument) override {
-        return TEMP_FAILURE_RETRY(ioctl(descriptor, request, argument)) < 0 ? -errno : 0;
+        return TEMP_FAILURE_RETRY(v4l2_ioctl(descriptor, request, argument)) < 0 ? -errno : 0;
     }
 
     const std::uint8_t* map(int descriptor, std::size_t offset, std::size_t length) override {
-        void* bytes = mmap(nullptr, length, PROT_READ, MAP_SHARED, descriptor, static_cast<off_t>(offset));
+        void* bytes = v4l2_mmap(nullptr, length, PROT_READ, MAP_SHARED, descriptor, static_cast<std::int64_t>(offset));
         return bytes == MAP_FAILED ? nullptr : static_cast<const std::uint8_t*>(bytes);
     }
 
     void unmap(const std::uint8_t* bytes, std::size_t length) override {
-        munmap(const_cast<std::uint8_t*>(bytes), length);
+        v4l2_munmap(const_cast<std::uint8_t*>(bytes), length);
     }
 };
 
