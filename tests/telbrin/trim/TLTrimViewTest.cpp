@@ -25,13 +25,17 @@ public:
     bool trimViewCanStartTracking(TLTrimView&) override { return allowsTracking; }
     void trimViewWillStartTracking(TLTrimView&, Part part) override { calls.push_back(PNFormat("start %d", part)); }
     void trimViewDidStopTracking(TLTrimView&, Part part) override { calls.push_back(PNFormat("stop %d", part)); }
-    void trimViewShowTimeIndicatorPopoverWithValue(TLTrimView&, double) override { calls.emplace_back("show"); }
+    void trimViewShowTimeIndicatorPopoverWithValue(TLTrimView&, double value) override {
+        calls.emplace_back("show");
+        shownValue = value;
+    }
     void trimViewDidChangeTimeIndicatorPopoverValue(TLTrimView&, double value) override { popoverValue = value; }
     void trimViewHideTimeIndicatorPopover(TLTrimView&) override { calls.emplace_back("hide"); }
 
     double start = 20;
     double end = 40;
     double current = 30;
+    double shownValue = PNNaN;
     double popoverValue = PNNaN;
     bool allowsTracking = true;
     std::vector<std::string> calls;
@@ -146,6 +150,30 @@ TEST_F(TrimViewTest, TheDelegateHearsOfEachTrackingOnceAndMayRefuseIt) {
     expectValues(25, 45, 45);
 }
 
+TEST_F(TrimViewTest, ThePopoverOpensOnAHandlesValueOrElseOnTheStartOfTheRange) {
+    view->setMinValue(2);
+    const struct {
+        const char* name;
+        Spot spot;
+        double shown, changed;
+    } cases[] = {
+        {"start handle", startHandle(), 20, 20},
+        {"end handle", endHandle(), 40, 40},
+        {"jump", atTime(5), 2, 5},
+        {"playhead", atTime(25), 2, 25},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        select(20, 40);
+        window.script({[&] { window.mouseDown(each.spot); },
+                       [&] {
+                           EXPECT_DOUBLE_EQ(model->shownValue, each.shown);
+                           EXPECT_NEAR(model->popoverValue, each.changed, 0.05);
+                           window.mouseUp();
+                       }});
+    }
+}
+
 TEST_F(TrimViewTest, AFingerMayMissTheHandlesOfTheStripStyle) {
     view->setStyle(TLTrimViewStyle::Keyrail);
     const auto geometry = view->geometry();
@@ -184,6 +212,18 @@ TEST_F(TrimViewTest, HoldingAHandleZoomsAroundItUntilTheRelease) {
         clock.advance(2);
         EXPECT_EQ(view->zoomFactor(), 1) << "the playhead never zooms";
     });
+
+    // Any event stops the wait, and only a press or a drag starts it again.
+    window.script({
+        [&] { window.mouseDown(startHandle()); },
+        [&] { clock.advance(0.7); },
+        [&] { window.pressToStage(1); },
+        [&] {
+            clock.advance(2);
+            EXPECT_EQ(view->zoomFactor(), 1);
+            window.mouseUp();
+        },
+    });
 }
 
 TEST_F(TrimViewTest, ADeepPressZoomsAtOnceAndALongFilmDrawsNoHugeSelection) {
@@ -210,9 +250,11 @@ TEST_F(TrimViewTest, AHandleHeldAgainstTheEdgeScrollsAndZoomsOutAfterTheLastStep
         [&] { window.dragMouse(at(660)); },
         [&] {
             const double edge = view->displayedMaxValue();
+            const double formerEnd = model->end;
             clock.advance(1.6);
-            EXPECT_GT(view->displayedMaxValue(), edge + 2);
-            expectValues(view->displayedMaxValue() - 21, view->displayedMaxValue(), view->displayedMaxValue());
+            const double scrolled = view->displayedMaxValue() - edge;
+            EXPECT_GT(scrolled, 2);
+            expectValues(formerEnd + scrolled - 21, formerEnd + scrolled, formerEnd + scrolled);
             EXPECT_EQ(model->popoverValue, model->end);
             window.mouseUp();
         },
@@ -227,14 +269,52 @@ TEST_F(TrimViewTest, AHandleHeldAgainstTheEdgeScrollsAndZoomsOutAfterTheLastStep
     EXPECT_FALSE(clock.hasTimers());
 }
 
+TEST_F(TrimViewTest, AHandleFlungPastTheEdgeStaysWhereItWasAndTravelsWithEachStep) {
+    double firstOffset = PNNaN;
+    std::vector<double> ends;
+    std::vector<double> offsets;
+    const auto note = [&] {
+        ends.push_back(model->end - 40);
+        offsets.push_back(view->displayedMinValue() - firstOffset);
+    };
+    window.script({
+        [&] { window.mouseDown(endHandle()); },
+        [&] { clock.advance(1.2); },
+        [&] {
+            ASSERT_EQ(view->zoomFactor(), 15);
+            firstOffset = view->displayedMinValue();
+            window.dragMouse(at(700));
+        },
+        [&] {
+            note();
+            clock.advance(0.15);
+            note();
+            clock.advance(0.1);
+            note();
+            clock.advance(0.3);
+            note();
+            window.mouseUp();
+        },
+    });
+    // A step is a tenth of the 4 s in sight, and the handle keeps its place on the screen.
+    EXPECT_THAT(
+        ends, ElementsAre(0, DoubleNear(0.2, 1e-6), DoubleNear(0.2 + 0.4 / 3, 1e-6), DoubleNear(0.6 + 0.4 / 3, 1e-6)));
+    EXPECT_THAT(offsets, testing::Pointwise(DoubleNear(1e-6), ends));
+}
+
 TEST_F(TrimViewTest, ScrollingEndsAtTheRangeAndAWholeSelectionStaysInIt) {
     select(3, 40);
     window.script({
         [&] { window.mouseDown(startHandle()); },
         [&] { clock.advance(1.2); },
         [&] { window.dragMouse(at(-20)); },
+        [&] { clock.advance(5); },
         [&] {
-            clock.advance(5);
+            // The handle has travelled with the tracks, and a move beyond the edge takes it there.
+            EXPECT_NEAR(model->start, 0.2, 1e-6);
+            window.dragMouse(at(-25));
+        },
+        [&] {
             EXPECT_NEAR(model->start, 0, 1e-6);
             EXPECT_EQ(view->displayedMinValue(), 0);
             window.setModifiers(PNEventModifierFlags::Command);
