@@ -7,6 +7,7 @@
 #include "support/runtime/TestEnvironment.h"
 #include "support/toolkit/TestWindow.h"
 #include "telbrin/playback/TLPlayerController.h"
+#include "telbrin/previews/TLAudioAmplitudeExtractionSession.h"
 #include "telbrin/trim/TLAudioTrackView.h"
 #include "telbrin/trim/TLTrackViewController.h"
 #include "telbrin/trim/TLVideoTrackView.h"
@@ -45,6 +46,25 @@ protected:
         int height = 0;
         for (int y = 0; y < image->height() / 2; ++y)
             height += image->colorAt(int(x), y).red() > 0.45 ? 1 : 0;
+        return height;
+    }
+
+    /// Of the waveform alone, drawn as `area` of its layer shows.
+    static std::shared_ptr<DWImage> drawWaveform(TLAudioTrackView& view, DWRect area) {
+        DWBitmap bitmap(int(area.width()), int(area.height()));
+        const auto drawer = view.tileDrawerForLayer(*view.layer());
+        {
+            DWContext context(bitmap.pixels(), DWAffineTransform::translation(-area.minX(), -area.minY()), false);
+            drawer(context);
+        }
+        return std::make_shared<DWImage>(std::move(bitmap));
+    }
+
+    /// In points above the middle of `image`.
+    static int waveHeight(const DWImage& image, int x) {
+        int height = 0;
+        for (int y = 0; y < image.height() / 2; ++y)
+            height += image.colorAt(x, y).alpha() > 0.5 ? 1 : 0;
         return height;
     }
 
@@ -113,6 +133,25 @@ TEST_F(TrackViewsTest, TheWaveformHasThePeaksOfTheSound) {
         EXPECT_NEAR(waveHeight(x), height, 1) << x;
     const auto image = window.snapshot();
     EXPECT_EQ(image->colorAt(400, 20), image->colorAt(400, 69));
+}
+
+TEST_F(TrackViewsTest, TheWaveformIsDrawnWholeIntoAContextOfAnyWidthButForItsLastBucket) {
+    show(PNMake<TLPlayer>(fixtureURL(Fixture::Staircase)));
+    const auto waveform = trackView<TLAudioTrackView>();
+    ASSERT_TRUE(waitUntil([&] { return waveform->isComplete(); }));
+    const auto whole = drawWaveform(*waveform, DWRect(0, 0, 640, 90));
+    for (const auto& [x, height] : std::initializer_list<std::pair<int, int>>{{80, 10}, {400, 31}, {630, 42}})
+        EXPECT_NEAR(waveHeight(*whole, x), height, 1) << x;
+
+    // A point for each bucket.
+    const auto buckets = double(waveform->audioAmplitudeExtractionSession()->availableAmplitudeSampleIndexes().length);
+    const auto narrow = PNMake<TLAudioTrackView>();
+    narrow->setFrame(DWRect(0, 0, buckets, 90));
+    narrow->setPlayerController(controller);
+    ASSERT_TRUE(waitUntil([&] { return narrow->isComplete(); }));
+    const auto end = drawWaveform(*narrow, DWRect(buckets - 8, 0, 8, 90));
+    EXPECT_NEAR(waveHeight(*end, 5), 42, 1);
+    EXPECT_EQ(waveHeight(*end, 7), 0);
 }
 
 TEST_F(TrackViewsTest, TheWaveformFillsInWhileTheSoundIsRead) {
