@@ -10,6 +10,7 @@
 #include "telbrin/trim/TLTrimViewGeometry.h"
 
 #include <gmock/gmock.h>
+#include <set>
 
 namespace {
 
@@ -370,13 +371,25 @@ TEST_F(TrimViewTest, TabWalksThePartsUnderARingAndThenLeaves) {
     const auto next = PNMake<TLTrimView>(DWRect(100, 20, 626, 50));
     window.contentView().addSubview(next);
     useKeyboard();
-    for (const Part part : {Part::SelectionStart, Part::CurrentValue, Part::SelectionEnd}) {
+    // Each ring reaches 5 points beyond its part: the 20 points at an end of the selection frame (x 200 to 426), or
+    // the playhead (x 311.5 to 314.5, y 2 to 48).
+    const std::pair<Part, DWRect> rings[] = {{Part::SelectionStart, {195, -5, 30, 60}},
+                                             {Part::CurrentValue, {306.5, -3, 13, 56}},
+                                             {Part::SelectionEnd, {401, -5, 30, 60}}};
+    std::set<const PNView*> ringViews;
+    for (const auto& [part, frame] : rings) {
         window.update();
         EXPECT_EQ(TLTrimViewFocusedPart(*view), part);
-        EXPECT_NEAR(shownViews<TLTrimFocusRingView>(*view).at(0)->frame().midX(),
-                    view->geometry().frameOfPart(part).midX(), 0.5);
+        const auto shown = shownViews<TLTrimFocusRingView>(*view);
+        ASSERT_EQ(shown.size(), 1U);
+        const DWRect shownFrame = shown[0]->superview()->convertRectToView(shown[0]->frame(), view.get());
+        EXPECT_NEAR(shownFrame.minX(), frame.minX(), 0.5);
+        EXPECT_EQ(shownFrame.size, frame.size);
+        EXPECT_EQ(shownFrame.minY(), frame.minY());
+        ringViews.insert(shown[0].get());
         window.pressKey(PNTabCharacter);
     }
+    EXPECT_EQ(ringViews.size(), 3U);
     EXPECT_TRUE(next->isFirstResponder());
     EXPECT_THAT(shownViews<TLTrimFocusRingView>(*view), ElementsAre());
     EXPECT_EQ(TLTrimViewFocusedPart(*view), Part::SelectionStart);
