@@ -106,6 +106,7 @@ void TLTrimViewZoom::startScrolling(Direction direction) {
     scroll();
 }
 
+// A step goes on from wherever the one before has got to.
 void TLTrimViewZoom::scroll() {
     const double visible = range() / _info.currentZoomFactor;
     const auto& tracks = _view.trackViewControllers();
