@@ -23,20 +23,27 @@ constexpr std::size_t extraColumns = 4;
 
 /// The waveform as far as it is known at one moment. All tiles of one drawing share it, and so their scale.
 struct Waveform {
-    void drawTile(DWContext& context) const;
+    /// The context's clip, or the whole width a tile at a time when that is wider than a tile.
+    void draw(DWContext& context) const;
+    /// A tile's width of columns from `x` on, and a few more.
+    void drawColumns(DWContext& context, double x) const;
     /// One for each column, a point wide, from `firstColumn` on. Answers how many columns have sound yet.
     std::size_t findPeaks(double firstColumn, std::span<float> peaks) const;
 
     std::shared_ptr<Session> session;
     std::shared_ptr<TLDataPool> pool;
+    double columnsPerTile;
     DWRect bounds;
     double bucketsPerPoint;
-    std::size_t availableCount;
+    /// The last bucket that is known waits for the next drawing.
+    std::size_t drawnCount;
     double loudest;
 };
 
 std::size_t Waveform::findPeaks(double firstColumn, std::span<float> peaks) const {
-    const auto channels = session->amplitudeSamplesInRange({0, availableCount});
+    if (drawnCount == 0)
+        return 0;
+    const auto channels = session->amplitudeSamplesInRange({0, drawnCount});
     if (channels.empty())
         return 0;
     const auto buckets = TLAmplitudes(channels.front());
@@ -51,18 +58,28 @@ std::size_t Waveform::findPeaks(double firstColumn, std::span<float> peaks) cons
     return peaks.size();
 }
 
-void Waveform::drawTile(DWContext& context) const {
-    const double firstColumn = std::fmax(std::floor(context.clipBoundingBox().minX() - bounds.minX()) - 1, 0);
+void Waveform::draw(DWContext& context) const {
+    const DWRect clip = context.clipBoundingBox();
+    if (clip.width() <= columnsPerTile)
+        return drawColumns(context, clip.minX());
+    for (double x = bounds.minX(); x < bounds.maxX(); x += columnsPerTile) {
+        const auto saved = context.saveState();
+        drawColumns(context, x);
+    }
+}
+
+void Waveform::drawColumns(DWContext& context, double x) const {
+    const double firstColumn = std::fmax(std::floor(x - bounds.minX()) - 1, 0);
     TLPooledData buffer = pool->dataFromPool();
     std::span peaks(reinterpret_cast<float*>(buffer.mutableBytes().data()), buffer.length() / sizeof(float));
     peaks = peaks.first(findPeaks(firstColumn, peaks));
 
     DWPath path;
-    double x = bounds.minX() + firstColumn;
-    path.moveTo({x, 0});
+    double edge = bounds.minX() + firstColumn;
+    path.moveTo({edge, 0});
     for (const float peak : peaks)
-        path.lineTo({++x, peak / loudest * (bounds.height() / 2 - headroom)});
-    path.lineTo({x, 0}).close();
+        path.lineTo({++edge, peak / loudest * (bounds.height() / 2 - headroom)});
+    path.lineTo({edge, 0}).close();
 
     context.translateBy(0, bounds.midY());
     context.fillPath(path, PNColor::whiteColor());
@@ -84,7 +101,8 @@ void TLAudioTrackView::didConstruct() {
     setLayer(waveformLayer);
     setAlphaValue(0.55);
 
-    const auto columnCount = PNSaturate<std::size_t>(std::ceil(waveformLayer->tileSize().width)) + extraColumns;
+    _columnsPerTile = std::ceil(waveformLayer->tileSize().width);
+    const auto columnCount = PNSaturate<std::size_t>(_columnsPerTile) + extraColumns;
     _peakListPool = TLDataPool::make(0, columnCount * sizeof(float));
 }
 
@@ -141,13 +159,15 @@ void TLAudioTrackView::layoutSublayersOfLayer(LMLayer& layer) {
 std::function<void(DWContext&)> TLAudioTrackView::tileDrawerForLayer(LMLayer& layer) {
     if (!_session || layer.bounds().isEmpty())
         return nullptr;
+    const std::size_t availableCount = _session->availableAmplitudeSampleIndexes().length;
     const Waveform waveform{.session = _session,
                             .pool = _peakListPool,
+                            .columnsPerTile = _columnsPerTile,
                             .bounds = layer.bounds(),
                             .bucketsPerPoint = _bucketCount / layer.bounds().width(),
-                            .availableCount = _session->availableAmplitudeSampleIndexes().length,
+                            .drawnCount = availableCount > 0 ? availableCount - 1 : 0,
                             .loudest = _session->maximumExtractedAmplitude()};
     if (!(waveform.loudest > 0))
         return nullptr;
-    return [waveform](DWContext& context) { waveform.drawTile(context); };
+    return [waveform](DWContext& context) { waveform.draw(context); };
 }

@@ -32,6 +32,8 @@ private:
 
     std::shared_ptr<LMLayer> _centerLineLayer;
     std::shared_ptr<TLDataPool> _peakListPool;
+    /// How many columns of peaks one buffer of the pool holds, but for a few to join the tiles.
+    double _columnsPerTile = 0;
     std::shared_ptr<TLAudioAmplitudeExtractionSession> _session;
     /// How many buckets the whole content has.
     double _bucketCount = 0;

@@ -1,6 +1,7 @@
 #include "telbrin/trim/TLTrimLeafViews.h"
 
 #include "platform/graphics/PNImage.h"
+#include "platform/layers/LMLayer.h"
 #include "telbrin/utilities/TLImageAdditions.h"
 
 void TLTrimSelectionView::setTrimViewStyle(TLTrimViewStyle style) {
@@ -22,6 +23,63 @@ void TLTrimIndicatorView::drawRect(DWContext& context, const DWRect&) {
     _image->drawInRect(context, bounds());
 }
 
-void TLTrimFocusRingView::drawRect(DWContext& context, const DWRect&) {
-    context.drawFocusRing(DWPath::roundedRect(bounds().insetBy(width, width), 4));
+namespace {
+
+/// The handle at the left of a picture as tall as the selection frame and the margins: 12 points wide, inside the
+/// margins by a point, with its outer corners rounded.
+DWPath startHandleShape(DWSize size) {
+    const double bottom = 6;
+    const double top = size.height - 6;
+    return DWPath()
+        .moveTo({18, bottom})
+        .addArcToPoint({6, bottom}, {6, top}, 4)
+        .addArcToPoint({6, top}, {18, top}, 4)
+        .lineTo({18, top})
+        .close();
+}
+
+DWPath endHandleShape(DWSize size) {
+    const double bottom = 6;
+    const double top = size.height - 6;
+    return DWPath()
+        .moveTo({12, bottom})
+        .addArcToPoint({24, bottom}, {24, top}, 4)
+        .addArcToPoint({24, top}, {12, top}, 4)
+        .lineTo({12, top})
+        .close();
+}
+
+/// The line of the playhead in a picture of 13 × 50 points.
+constexpr DWSize playheadRingSize{13, 50};
+
+DWPath playheadShape(DWSize) {
+    return DWPath::rect({6, 4, 1, 42});
+}
+
+} // namespace
+
+std::shared_ptr<PNImage> TLTrimFocusRingView::ringImage(DWSize size, Shape shape) const {
+    return PNImage::imageWithSize(size, isFlipped(), [shape](DWContext& context, const DWRect& bounds) {
+        context.drawFocusRing(shape(bounds.size));
+    });
+}
+
+void TLTrimSelectionStartFocusRingView::setFrameSize(DWSize size) {
+    const DWSize former = frame().size;
+    Base::setFrameSize(size);
+    if (size != former)
+        layer()->setContents(ringImage(size, startHandleShape));
+}
+
+void TLTrimSelectionEndFocusRingView::setFrameSize(DWSize size) {
+    const DWSize former = frame().size;
+    Base::setFrameSize(size);
+    if (size != former)
+        layer()->setContents(ringImage(size, endHandleShape));
+}
+
+std::shared_ptr<LMLayer> TLTrimIndicatorFocusRingView::makeBackingLayer() {
+    auto layer = Base::makeBackingLayer();
+    layer->setContents(ringImage(playheadRingSize, playheadShape));
+    return layer;
 }

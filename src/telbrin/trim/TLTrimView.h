@@ -4,6 +4,8 @@
 #include "platform/toolkit/PNView.h"
 #include "telbrin/trim/TLTrimViewTypes.h"
 
+#include <array>
+
 class LMGradientLayer;
 class TLTimeIndicatorPopover;
 class TLTrackViewController;
@@ -122,6 +124,7 @@ private:
 
     // TLTrimViewLayout.cpp
     void buildSubviews();
+    void layOutFocusRings(const TLTrimViewGeometry& geometry);
     void layOutEdgeFades(const TLTrimViewGeometry& geometry);
 
     TLTrimViewStyle _style = TLTrimViewStyle::Small;
@@ -149,7 +152,8 @@ private:
         std::shared_ptr<PNView> selectionContainer;
         std::shared_ptr<LMGradientLayer> selectionMask;
         std::shared_ptr<TLTrimSelectionView> selection;
-        std::shared_ptr<PNView> focusRing;
+        /// Of the start handle, the end handle and the playhead.
+        std::array<std::shared_ptr<PNView>, 3> focusRings;
     } _views;
 };
 

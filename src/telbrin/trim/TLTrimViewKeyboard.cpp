@@ -51,7 +51,10 @@ bool TLTrimView::moveFocus(int step) {
 }
 
 void TLTrimView::updateFocusRingVisibility() {
-    _views.focusRing->setHidden(!isFirstResponder() || !PNApplication::shared().isFullKeyboardAccessEnabled() ||
-                                TLTrimViewFocusedPart(*this) == TLTrimViewPart::None);
+    const bool showsRing = isFirstResponder() && PNApplication::shared().isFullKeyboardAccessEnabled();
+    const TLTrimViewPart focused = TLTrimViewFocusedPart(*this);
+    const std::array parts{TLTrimViewPart::SelectionStart, TLTrimViewPart::SelectionEnd, TLTrimViewPart::CurrentValue};
+    for (std::size_t index = 0; index < parts.size(); ++index)
+        _views.focusRings[index]->setHidden(!showsRing || focused != parts[index]);
     setNeedsLayout();
 }

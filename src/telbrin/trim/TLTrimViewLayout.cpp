@@ -59,15 +59,19 @@ void TLTrimView::buildSubviews() {
     _views.clipMask = addEdgeMask(*_views.clip);
     _views.clipMask->setCornerRadius(2);
 
+    _views.focusRings = {PNMake<TLTrimSelectionStartFocusRingView>(), PNMake<TLTrimSelectionEndFocusRingView>(),
+                         PNMake<TLTrimIndicatorFocusRingView>()};
+    for (const auto& ring : _views.focusRings)
+        ring->setHidden(true);
+    const auto& [startRing, endRing, playheadRing] = _views.focusRings;
+
     _views.selection = PNMake<TLTrimSelectionView>();
     _views.selectionContainer = PNMake<PNView>();
-    _views.selectionContainer->addSubview(_views.selection);
+    _views.selectionContainer->setSubviews({_views.selection, startRing, endRing});
     _views.selectionMask = addEdgeMask(*_views.selectionContainer);
 
     _views.playhead = PNMake<TLTrimIndicatorView>();
-    _views.focusRing = PNMake<TLTrimFocusRingView>();
-    _views.focusRing->setHidden(true);
-    setSubviews({_views.clip, _views.playhead, _views.selectionContainer, _views.focusRing});
+    setSubviews({_views.clip, playheadRing, _views.playhead, _views.selectionContainer});
 }
 
 TLTrimViewGeometry TLTrimView::geometry() const {
@@ -109,10 +113,25 @@ void TLTrimView::layout() {
     const DWRect playhead = geometry.frameOfPart(TLTrimViewPart::CurrentValue);
     _views.playhead->setFrame(centerScanRect(playhead));
     _views.playhead->setAlphaValue(playhead.intersects(clip) ? 1 : 0);
-    const double ringWidth = TLTrimFocusRingView::width;
-    _views.focusRing->setFrame(centerScanRect(geometry.frameOfPart(_focusedPart)).insetBy(-ringWidth, -ringWidth));
+    layOutFocusRings(geometry);
 
     layOutEdgeFades(geometry);
+}
+
+// A handle's ring goes around the 20 points at that end of the selection frame, which hold the handle and its edge.
+void TLTrimView::layOutFocusRings(const TLTrimViewGeometry& geometry) {
+    constexpr double handleRingWidth = 20;
+    const auto ringFrame = [this](const DWRect& part) {
+        const double margin = TLTrimFocusRingView::margin;
+        return centerScanRect(part.insetBy(-margin, -margin));
+    };
+    const DWRect selection = geometry.selectionFrame();
+    const auto& [startRing, endRing, playheadRing] = _views.focusRings;
+    const DWRect start{selection.minX(), selection.minY(), handleRingWidth, selection.height()};
+    const DWRect end{selection.maxX() - handleRingWidth, selection.minY(), handleRingWidth, selection.height()};
+    startRing->setFrame(convertRectToView(ringFrame(start), _views.selectionContainer.get()));
+    endRing->setFrame(convertRectToView(ringFrame(end), _views.selectionContainer.get()));
+    playheadRing->setFrame(ringFrame(geometry.frameOfPart(TLTrimViewPart::CurrentValue)));
 }
 
 // While zoomed, the tracks fade toward an edge beyond which they go on, unless the dragged handle has reached it. The

@@ -28,9 +28,12 @@ void TLTrimViewTracker::tellDelegate(void (Delegate::*method)(TLTrimView&, Argum
 
 // Starting and stopping
 
+bool TLTrimViewTracker::canStart() const {
+    const auto delegate = _view.delegate();
+    return !delegate || delegate->trimViewCanStartTracking(_view);
+}
+
 bool TLTrimViewTracker::start(Part part, std::optional<Grab> grab) {
-    if (const auto delegate = _view.delegate(); delegate && !delegate->trimViewCanStartTracking(_view))
-        return false;
     _part = part;
     _grab = grab;
     _view.setNeedsLayout();
@@ -39,7 +42,8 @@ bool TLTrimViewTracker::start(Part part, std::optional<Grab> grab) {
 }
 
 bool TLTrimViewTracker::grab(const TLTrimViewGeometry::Hit& hit, DWPoint location, std::optional<std::int64_t> touch) {
-    if (_grab || hit.part == Part::None)
+    // The delegate is asked while keys still track, and one that allows a single tracking at a time refuses.
+    if (_grab || hit.part == Part::None || !canStart())
         return false;
     finish();
     if (!start(hit.part, Grab{hit.offset, touch, location}))
@@ -73,7 +77,7 @@ void TLTrimViewTracker::adjust(Part part, double value) {
     const auto keepAlive = PNRetain(&_view);
     if (!TLTrimViewPartIsHandle(part) && part != Part::CurrentValue)
         return;
-    if (_part == Part::None && !start(part, std::nullopt))
+    if (_part == Part::None && (!canStart() || !start(part, std::nullopt)))
         return;
     if (!_grab) {
         _part = part;
@@ -92,8 +96,10 @@ void TLTrimViewTracker::trackMouse(const PNEvent& press) {
     const auto hit = _view.geometry().hitTest(location);
     if (!grab(hit, location, std::nullopt))
         return;
-    tellDelegate(&Delegate::trimViewShowTimeIndicatorPopoverWithValue,
-                 hit.jumps ? pointedValue() : TLTrimViewValueForPart(_view, hit.part));
+    // The press itself brings the popover to the pointer's time at once.
+    tellDelegate(&Delegate::trimViewShowTimeIndicatorPopoverWithValue, hit.jumps || !TLTrimViewPartIsHandle(hit.part)
+                                                                           ? _view.minValue()
+                                                                           : TLTrimViewValueForPart(_view, hit.part));
 
     constexpr auto mask = PNEventMask::LeftMouseUp | PNEventMask::LeftMouseDragged | PNEventMask::Pressure;
     const auto isOver = [this] { return !_grab || !_view.window() || !_view.window()->isVisible(); };
@@ -105,12 +111,12 @@ void TLTrimViewTracker::trackMouse(const PNEvent& press) {
     finish();
 }
 
+// Every event calls off the zoom of a hold, and only a press or a drag asks for it anew.
 void TLTrimViewTracker::followMouse(const PNEvent& event) {
     _grab->location = event.locationInView(_view);
+    _zoom.cancelZoomIn();
     if (event.type == PNEventType::Pressure)
         return followPressure(event.stage);
-
-    _zoom.cancelZoomIn();
     if (_zoom.isZooming())
         return;
     const double value = pointedValue();
@@ -208,7 +214,6 @@ bool TLTrimViewTracker::startOrStopScrolling(double value) {
         return true;
     }
     if (!_zoom.isScrolling() && isBeyondEdge && !isAtLimit(value)) {
-        movePart(_part, value); // a quick pointer may have left the handle far from the edge
         _zoom.startScrolling(x < left ? TLTrimViewZoom::Direction::Earlier : TLTrimViewZoom::Direction::Later);
         return true;
     }

@@ -42,6 +42,7 @@ private:
         int pressureStage = 0;
     };
 
+    bool canStart() const;
     bool start(TLTrimViewPart part, std::optional<Grab> grab);
     bool grab(const TLTrimViewGeometry::Hit& hit, DWPoint location, std::optional<std::int64_t> touch);
     void followMouse(const PNEvent& event);

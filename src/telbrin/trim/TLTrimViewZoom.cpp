@@ -106,13 +106,12 @@ void TLTrimViewZoom::startScrolling(Direction direction) {
     scroll();
 }
 
-// A step starts from the last one's target, which its animation may be a frame short of, so that the tracks move by
-// whole thumbnails.
+// A step goes on from wherever the one before has got to.
 void TLTrimViewZoom::scroll() {
     const double visible = range() / _info.currentZoomFactor;
     const auto& tracks = _view.trackViewControllers();
     const double amount = tracks.empty() ? visible / 10 : tracks.back()->allowedScrollAmount();
-    const double target = _info.toOffset + static_cast<int>(_direction) * amount;
+    const double target = _info.currentOffset + static_cast<int>(_direction) * amount;
 
     _info.fromOffset = _info.toOffset;
     _info.toOffset = PNClamp(target, _view.minValue(), _view.maxValue() - visible);

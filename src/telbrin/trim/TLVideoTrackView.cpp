@@ -10,6 +10,8 @@
 #include "telbrin/playback/TLPlayerController.h"
 #include "telbrin/playback/TLPlayerControllerTimeResolver.h"
 
+#include <algorithm>
+
 namespace {
 
 /// In points.
@@ -47,7 +49,7 @@ void TLVideoTrackView::playerControllerDidChange() {
         return;
 
     if (std::exchange(_asset, asset).lock() != asset) {
-        _thumbnails.removeAllImages();
+        _thumbnails.removeAllThumbnails();
         _rowLayer->setSublayers({});
     }
     _imageGenerator = PNMake<TLAssetImageGenerator>(asset);
@@ -100,7 +102,7 @@ void TLVideoTrackView::setFrameSize(DWSize size) {
 }
 
 void TLVideoTrackView::viewDidChangeBackingProperties() {
-    _thumbnails.removeAllImages();
+    _thumbnails.removeAllThumbnails();
     setNeedsThumbnails();
 }
 
@@ -126,10 +128,16 @@ void TLVideoTrackView::startThumbnailGenerationWithZoomInfo(const TLTrimViewZoom
     _resizeTimer.invalidate();
     _needsThumbnails = false;
 
+    const auto rowTimes = strip.times(info.toZoomFactor, info.toOffset);
+    for (std::size_t index = 0; index < rowTimes.size(); ++index)
+        _thumbnails.addThumbnailWithTime(rowTimes[index], index, PNSaturate<std::size_t>(info.toZoomFactor));
+    // Also those of earlier rows whose pictures were called off.
+    const auto requested = std::make_shared<std::vector<std::pair<KNTime, double>>>();
+    for (const double seconds : _thumbnails.timesOfThumbnailsWithPlaceholderImage())
+        requested->emplace_back(KNTime::fromSeconds(seconds), seconds);
     std::vector<KNTime> times;
-    for (const double seconds : strip.times(info.toZoomFactor, info.toOffset))
-        if (const KNTime time = KNTime::fromSeconds(seconds); !_thumbnails.hasImageForTime(time))
-            times.push_back(time);
+    for (const auto& [time, seconds] : *requested)
+        times.push_back(time);
     _outstandingCount = times.size();
 
     // Over the whole film a key frame is near enough. Zoomed in, a picture may be off by one point.
@@ -141,14 +149,17 @@ void TLVideoTrackView::startThumbnailGenerationWithZoomInfo(const TLTrimViewZoom
     _imageGenerator->setRequestedTimeToleranceBefore(tolerance);
     _imageGenerator->setRequestedTimeToleranceAfter(tolerance);
 
-    const auto receive = ifAlive([this, request = _requestCount](const TLAssetImageGenerator::Outcome& outcome) {
-        if (request != _requestCount)
-            return;
-        --_outstandingCount;
-        if (outcome.image)
-            _thumbnails.setImage(outcome.image, outcome.requestedTime);
-        setNeedsLayout();
-    });
+    const auto receive =
+        ifAlive([this, request = _requestCount, requested](const TLAssetImageGenerator::Outcome& outcome) {
+            if (request != _requestCount)
+                return;
+            --_outstandingCount;
+            const auto match =
+                std::ranges::find(*requested, outcome.requestedTime, [](const auto& pair) { return pair.first; });
+            if (outcome.image && match != requested->end())
+                _thumbnails.setImage(outcome.image, match->second);
+            setNeedsLayout();
+        });
     _imageGenerator->generateImagesAsynchronouslyForTimes(std::move(times), [receive](const auto& outcome) {
         PNQueue::main().async([receive = receive, outcome]() mutable { receive(outcome); });
     });
@@ -169,7 +180,13 @@ void TLVideoTrackView::layout() {
 
 void TLVideoTrackView::layOutThumbnails(const TLVideoTrackStrip& strip) {
     const auto transaction = LMTransaction::withoutActions();
-    const auto tiles = strip.tiles(_zoomInfo, playerController()->currentTime());
+    const auto tiles = strip.tiles(_zoomInfo, playerController()->currentTime(),
+                                   [this](double time) -> std::optional<TLVideoTrackStrip::Origin> {
+                                       const auto thumbnail = _thumbnails.thumbnailWithTime(time);
+                                       if (!thumbnail)
+                                           return std::nullopt;
+                                       return TLVideoTrackStrip::Origin{thumbnail->index(), thumbnail->zoomFactor()};
+                                   });
     while (thumbnailLayers().size() > tiles.size())
         PNRetain(thumbnailLayers().back().get())->removeFromSuperlayer();
     while (thumbnailLayers().size() < tiles.size())
@@ -179,8 +196,8 @@ void TLVideoTrackView::layOutThumbnails(const TLVideoTrackStrip& strip) {
         const auto& [time, x, width] = tiles[index];
         LMLayer& layer = *thumbnailLayers()[index];
         layer.setFrame(backingAlignedRect({x, 0, width, bounds().height()}, PNAlignmentOptions::AllEdgesNearest));
-        if (auto image = _thumbnails.imageForTime(KNTime::fromSeconds(time)))
-            layer.setContents(std::move(image));
+        const auto thumbnail = _thumbnails.thumbnailWithTime(time);
+        layer.setContents(thumbnail ? thumbnail->image() : nullptr);
     }
 }
 

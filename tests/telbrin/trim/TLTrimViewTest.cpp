@@ -10,6 +10,7 @@
 #include "telbrin/trim/TLTrimViewGeometry.h"
 
 #include <gmock/gmock.h>
+#include <set>
 
 namespace {
 
@@ -25,13 +26,17 @@ public:
     bool trimViewCanStartTracking(TLTrimView&) override { return allowsTracking; }
     void trimViewWillStartTracking(TLTrimView&, Part part) override { calls.push_back(PNFormat("start %d", part)); }
     void trimViewDidStopTracking(TLTrimView&, Part part) override { calls.push_back(PNFormat("stop %d", part)); }
-    void trimViewShowTimeIndicatorPopoverWithValue(TLTrimView&, double) override { calls.emplace_back("show"); }
+    void trimViewShowTimeIndicatorPopoverWithValue(TLTrimView&, double value) override {
+        calls.emplace_back("show");
+        shownValue = value;
+    }
     void trimViewDidChangeTimeIndicatorPopoverValue(TLTrimView&, double value) override { popoverValue = value; }
     void trimViewHideTimeIndicatorPopover(TLTrimView&) override { calls.emplace_back("hide"); }
 
     double start = 20;
     double end = 40;
     double current = 30;
+    double shownValue = PNNaN;
     double popoverValue = PNNaN;
     bool allowsTracking = true;
     std::vector<std::string> calls;
@@ -146,6 +151,30 @@ TEST_F(TrimViewTest, TheDelegateHearsOfEachTrackingOnceAndMayRefuseIt) {
     expectValues(25, 45, 45);
 }
 
+TEST_F(TrimViewTest, ThePopoverOpensOnAHandlesValueOrElseOnTheStartOfTheRange) {
+    view->setMinValue(2);
+    const struct {
+        const char* name;
+        Spot spot;
+        double shown, changed;
+    } cases[] = {
+        {"start handle", startHandle(), 20, 20},
+        {"end handle", endHandle(), 40, 40},
+        {"jump", atTime(5), 2, 5},
+        {"playhead", atTime(25), 2, 25},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        select(20, 40);
+        window.script({[&] { window.mouseDown(each.spot); },
+                       [&] {
+                           EXPECT_DOUBLE_EQ(model->shownValue, each.shown);
+                           EXPECT_NEAR(model->popoverValue, each.changed, 0.05);
+                           window.mouseUp();
+                       }});
+    }
+}
+
 TEST_F(TrimViewTest, AFingerMayMissTheHandlesOfTheStripStyle) {
     view->setStyle(TLTrimViewStyle::Keyrail);
     const auto geometry = view->geometry();
@@ -184,6 +213,18 @@ TEST_F(TrimViewTest, HoldingAHandleZoomsAroundItUntilTheRelease) {
         clock.advance(2);
         EXPECT_EQ(view->zoomFactor(), 1) << "the playhead never zooms";
     });
+
+    // Any event stops the wait, and only a press or a drag starts it again.
+    window.script({
+        [&] { window.mouseDown(startHandle()); },
+        [&] { clock.advance(0.7); },
+        [&] { window.pressToStage(1); },
+        [&] {
+            clock.advance(2);
+            EXPECT_EQ(view->zoomFactor(), 1);
+            window.mouseUp();
+        },
+    });
 }
 
 TEST_F(TrimViewTest, ADeepPressZoomsAtOnceAndALongFilmDrawsNoHugeSelection) {
@@ -210,9 +251,11 @@ TEST_F(TrimViewTest, AHandleHeldAgainstTheEdgeScrollsAndZoomsOutAfterTheLastStep
         [&] { window.dragMouse(at(660)); },
         [&] {
             const double edge = view->displayedMaxValue();
+            const double formerEnd = model->end;
             clock.advance(1.6);
-            EXPECT_GT(view->displayedMaxValue(), edge + 2);
-            expectValues(view->displayedMaxValue() - 21, view->displayedMaxValue(), view->displayedMaxValue());
+            const double scrolled = view->displayedMaxValue() - edge;
+            EXPECT_GT(scrolled, 2);
+            expectValues(formerEnd + scrolled - 21, formerEnd + scrolled, formerEnd + scrolled);
             EXPECT_EQ(model->popoverValue, model->end);
             window.mouseUp();
         },
@@ -227,14 +270,52 @@ TEST_F(TrimViewTest, AHandleHeldAgainstTheEdgeScrollsAndZoomsOutAfterTheLastStep
     EXPECT_FALSE(clock.hasTimers());
 }
 
+TEST_F(TrimViewTest, AHandleFlungPastTheEdgeStaysWhereItWasAndTravelsWithEachStep) {
+    double firstOffset = PNNaN;
+    std::vector<double> ends;
+    std::vector<double> offsets;
+    const auto note = [&] {
+        ends.push_back(model->end - 40);
+        offsets.push_back(view->displayedMinValue() - firstOffset);
+    };
+    window.script({
+        [&] { window.mouseDown(endHandle()); },
+        [&] { clock.advance(1.2); },
+        [&] {
+            ASSERT_EQ(view->zoomFactor(), 15);
+            firstOffset = view->displayedMinValue();
+            window.dragMouse(at(700));
+        },
+        [&] {
+            note();
+            clock.advance(0.15);
+            note();
+            clock.advance(0.1);
+            note();
+            clock.advance(0.3);
+            note();
+            window.mouseUp();
+        },
+    });
+    // A step is a tenth of the 4 s in sight, and the handle keeps its place on the screen.
+    EXPECT_THAT(
+        ends, ElementsAre(0, DoubleNear(0.2, 1e-6), DoubleNear(0.2 + 0.4 / 3, 1e-6), DoubleNear(0.6 + 0.4 / 3, 1e-6)));
+    EXPECT_THAT(offsets, testing::Pointwise(DoubleNear(1e-6), ends));
+}
+
 TEST_F(TrimViewTest, ScrollingEndsAtTheRangeAndAWholeSelectionStaysInIt) {
     select(3, 40);
     window.script({
         [&] { window.mouseDown(startHandle()); },
         [&] { clock.advance(1.2); },
         [&] { window.dragMouse(at(-20)); },
+        [&] { clock.advance(5); },
         [&] {
-            clock.advance(5);
+            // The handle has travelled with the tracks, and a move beyond the edge takes it there.
+            EXPECT_NEAR(model->start, 0.2, 1e-6);
+            window.dragMouse(at(-25));
+        },
+        [&] {
             EXPECT_NEAR(model->start, 0, 1e-6);
             EXPECT_EQ(view->displayedMinValue(), 0);
             window.setModifiers(PNEventModifierFlags::Command);
@@ -290,13 +371,25 @@ TEST_F(TrimViewTest, TabWalksThePartsUnderARingAndThenLeaves) {
     const auto next = PNMake<TLTrimView>(DWRect(100, 20, 626, 50));
     window.contentView().addSubview(next);
     useKeyboard();
-    for (const Part part : {Part::SelectionStart, Part::CurrentValue, Part::SelectionEnd}) {
+    // Each ring reaches 5 points beyond its part: the 20 points at an end of the selection frame (x 200 to 426), or
+    // the playhead (x 311.5 to 314.5, y 2 to 48).
+    const std::pair<Part, DWRect> rings[] = {{Part::SelectionStart, {195, -5, 30, 60}},
+                                             {Part::CurrentValue, {306.5, -3, 13, 56}},
+                                             {Part::SelectionEnd, {401, -5, 30, 60}}};
+    std::set<const PNView*> ringViews;
+    for (const auto& [part, frame] : rings) {
         window.update();
         EXPECT_EQ(TLTrimViewFocusedPart(*view), part);
-        EXPECT_NEAR(shownViews<TLTrimFocusRingView>(*view).at(0)->frame().midX(),
-                    view->geometry().frameOfPart(part).midX(), 0.5);
+        const auto shown = shownViews<TLTrimFocusRingView>(*view);
+        ASSERT_EQ(shown.size(), 1U);
+        const DWRect shownFrame = shown[0]->superview()->convertRectToView(shown[0]->frame(), view.get());
+        EXPECT_NEAR(shownFrame.minX(), frame.minX(), 0.5);
+        EXPECT_EQ(shownFrame.size, frame.size);
+        EXPECT_EQ(shownFrame.minY(), frame.minY());
+        ringViews.insert(shown[0].get());
         window.pressKey(PNTabCharacter);
     }
+    EXPECT_EQ(ringViews.size(), 3U);
     EXPECT_TRUE(next->isFirstResponder());
     EXPECT_THAT(shownViews<TLTrimFocusRingView>(*view), ElementsAre());
     EXPECT_EQ(TLTrimViewFocusedPart(*view), Part::SelectionStart);
@@ -306,6 +399,7 @@ TEST_F(TrimViewTest, EachPartIsASliderForScreenReaders) {
     const auto sliders = PNAccessibilityUnignoredChildren(window.contentView());
     ASSERT_EQ(sliders.size(), 3U);
     EXPECT_EQ(sliders[1]->accessibilityLabel(), "selection end");
+    EXPECT_EQ(sliders[1]->accessibilityParent(), std::shared_ptr<PNAccessibility>(view));
     EXPECT_EQ(sliders[1]->accessibilityValue(), PNValue(40));
     EXPECT_EQ(PNValue(view->accessibilityHitTest(atTime(20.3).location)), PNValue(sliders[0]));
     EXPECT_EQ(view->accessibilityHitTest(atTime(10).location), nullptr);

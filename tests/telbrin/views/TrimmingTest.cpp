@@ -112,22 +112,34 @@ TEST_F(TrimmingTest, AChangeOfContentCancelsForTheFormerItemAndLeavesTheNewOneAl
     EXPECT_THAT(results, ElementsAre(Cancelled, Cancelled, Cancelled));
 }
 
-TEST_F(TrimmingTest, AMaximumDurationHoldsWithoutAHandleBeingMoved) {
+TEST_F(TrimmingTest, AMaximumDurationBindsTheHandlesAndNotTheFirstSelection) {
     controller().setMinTime(5);
-    controller().seekToTime(40);
-    finishAnimations();
     begin({10, 1});
     EXPECT_EQ(trimView().selectionStart(), 5);
-    EXPECT_EQ(trimView().selectionEnd(), 15);
-    EXPECT_NEAR(trimView().currentValue(), 15, 1e-3);
-    window.click(control("Cancel"));
+    EXPECT_EQ(trimView().selectionEnd(), 60);
+    EXPECT_TRUE(control("Trim").isEnabled());
+    window.click(control("Trim"));
     expectTimes(5, 60);
 
     begin({10, 1});
-    controller().setMaxTime(50);
+    window.drag(atTime(5), atTime(2));
     window.click(control("Trim"));
-    expectTimes(5, 15);
-    EXPECT_THAT(results, ElementsAre(Cancelled, Trimmed));
+    expectTimes(2, 12);
+    EXPECT_THAT(results, ElementsAre(Trimmed, Trimmed));
+}
+
+TEST_F(TrimmingTest, APressWaitsUntilTheArrowKeysHaveFinished) {
+    PNApplication::shared().setFullKeyboardAccessEnabled(true);
+    begin();
+    window->makeFirstResponder(&trimView());
+    window.pressKey(PNRightArrowFunctionKey);
+    clock.advance(0.4);
+    window.drag(atTime(60), atTime(40), [&] { EXPECT_FALSE(trimView().timeIndicatorPopover()); });
+    EXPECT_EQ(trimView().selectionEnd(), 60);
+    clock.advance(0.1);
+    expectTimes(3, 60);
+    window.drag(atTime(60), atTime(40));
+    expectTimes(3, 40);
 }
 
 TEST_F(TrimmingTest, NeedsTrimmableContentAndAStyleWithTrimControls) {
@@ -156,6 +168,7 @@ TEST_F(TrimmingTest, TheHandlerMayBeginTheNextTrim) {
     window.click(control("Cancel"));
     finishAnimations();
     EXPECT_TRUE(control("Trim").isEnabled());
+    window.drag(atTime(0), atTime(0));
     window.click(control("Trim"));
     expectTimes(0, 10);
     EXPECT_THAT(results, ElementsAre(Trimmed));

@@ -38,7 +38,6 @@ void TLTrimControlsViewController::setPlayerView(const std::shared_ptr<TLPlayerC
     if (view != playerView())
         finishTracking();
     Base::setPlayerView(view);
-    shortenSelectionIfNeeded();
 }
 
 const std::shared_ptr<TLTrimView>& TLTrimControlsViewController::trimView() {
@@ -53,20 +52,9 @@ const std::shared_ptr<PNView>& TLTrimControlsViewController::buttonsContainerVie
 
 // The selection
 
+// Only the handles keep to the limit, as they move. The selection that the set starts with stays as it is.
 void TLTrimControlsViewController::setMaximumSelectionDuration(double duration) {
     assign("maximumSelectionDuration", _maximumSelectionDuration, duration);
-    shortenSelectionIfNeeded();
-}
-
-// The handles keep to the limit as they move. This is for a selection that they have not made, such as the first.
-void TLTrimControlsViewController::shortenSelectionIfNeeded() {
-    const auto controller = playerController();
-    const double end = _selectionStart + _maximumSelectionDuration;
-    if (!controller || _holdsSelection || !(end >= _selectionStart && end < _selectionEnd))
-        return;
-    setControllerTimes(_selectionStart, end);
-    if (controller->currentTime() > end)
-        controller->seekToTime(end);
 }
 
 // A run of key presses may begin on the playhead and go on to a handle.
@@ -120,7 +108,6 @@ void TLTrimControlsViewController::setControllerTimes(double minTime, double max
 void TLTrimControlsViewController::trim() {
     const auto keepAlive = PNRetain(this);
     finishTracking();
-    shortenSelectionIfNeeded();
     if (const auto delegate = this->delegate())
         delegate->trimControlsViewControllerDidTrim(*this);
 }

@@ -31,7 +31,7 @@ public:
     void setDelegate(std::weak_ptr<TLTrimControlsViewControllerDelegate> delegate);
     void setPlayerView(const std::shared_ptr<TLPlayerControlsHost>& view) override;
 
-    /// A longer selection is cut short at its end. NaN, as at first, is no limit.
+    /// The handles pull each other along to keep within it. NaN, as at first, is no limit.
     double maximumSelectionDuration() const { return _maximumSelectionDuration; }
     void setMaximumSelectionDuration(double duration);
     double selectionStart() const { return _selectionStart; }
@@ -83,7 +83,6 @@ private:
     void saveOriginalTimes();
     void followControllerTimes();
     void holdSelection();
-    void shortenSelectionIfNeeded();
     void finishTracking();
     void setControllerTimes(double minTime, double maxTime);
 
