@@ -28,6 +28,11 @@ TLExportProgressWindowController::TLExportProgressWindowController(std::shared_p
                                                                    const KNTimeRange& timeRange, PNURL outputURL)
     : _request{std::move(asset), std::move(videoComposition), std::move(audioMix), timeRange, std::move(outputURL)} {}
 
+TLExportProgressWindowController::~TLExportProgressWindowController() {
+    if (_exportSession && !_response)
+        _exportSession->cancel();
+}
+
 void TLExportProgressWindowController::didConstruct() {
     Base::didConstruct();
     const auto [asset, videoComposition, audioMix, timeRange, outputURL] = std::exchange(_request, {});

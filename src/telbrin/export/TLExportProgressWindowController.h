@@ -30,6 +30,8 @@ public:
                                      std::shared_ptr<TLVideoComposition> videoComposition,
                                      std::shared_ptr<TLAudioMix> audioMix, const KNTimeRange& timeRange,
                                      PNURL outputURL);
+    /// An export that nobody follows any more is cancelled, and leaves no file.
+    ~TLExportProgressWindowController() override;
 
     /// Shows the progress: as a sheet when `parent` belongs to a document, and else modally, in which case the call
     /// returns only after `completion`. The reason for a failure stays over `parent`, which may be null, until the user

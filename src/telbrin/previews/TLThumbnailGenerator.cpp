@@ -17,6 +17,8 @@ TLThumbnailGenerator::TLThumbnailGenerator()
 
 TLThumbnailGenerator::~TLThumbnailGenerator() {
     TLAuditedLogProem(this);
+    if (_activeRequest)
+        cancelImages(std::move(_activeRequest));
 }
 
 void TLThumbnailGenerator::generateThumbnailsForAsset(std::shared_ptr<TLURLAsset> asset, double startTime,
@@ -49,14 +51,17 @@ void TLThumbnailGenerator::cancelThumbnailGenerationForRequestType(TLThumbnailRe
 void TLThumbnailGenerator::processRequest(const Request& request) {
     _activeRequest = request;
     _thumbnailGenerationTimer = PNTimer::after(watchdogInterval, ifAlive([this] { cancelActiveRequest(); }));
-    _thumbnailGenerationQueue.async([self = PNRetain(this), request] { self->work(request); });
+    _thumbnailGenerationQueue.async(ifAlive([this, request] { work(request); }));
 }
 
 /// A waiting request starts only when the cancelled one has ended.
 void TLThumbnailGenerator::cancelActiveRequest() {
     _thumbnailGenerationTimer.invalidate();
-    // Behind the request's own work on the queue, this finds its image generator made, if there is to be one.
-    _thumbnailGenerationQueue.async([request = std::exchange(_activeRequest, nullptr)] {
+    cancelImages(std::exchange(_activeRequest, nullptr));
+}
+
+void TLThumbnailGenerator::cancelImages(Request request) const {
+    _thumbnailGenerationQueue.async([request = std::move(request)] {
         if (request->assetImageGenerator)
             request->assetImageGenerator->cancelAllImageGeneration();
     });
@@ -113,11 +118,14 @@ void TLThumbnailGenerator::generateImages(const Request& request, const std::vec
 
     // One image is stored on this queue while the next is being decoded.
     const PNQueue storing = PNQueue::serial("telbrin.thumbnailArrayAccess");
-    const auto storeAndDeliver = [self = PNRetain(this), request](const TLAssetImageGenerator::Outcome& outcome) {
+    const auto storeAndDeliver = [deliver = ifAlive([this](const Request& request, const Thumbnail& thumbnail) {
+                                      deliverGenerated(request, thumbnail);
+                                  }),
+                                  request](const TLAssetImageGenerator::Outcome& outcome) {
         const auto thumbnail = request->thumbnailFromOutcome(outcome);
         if (thumbnail)
             PNMake<TLThumbnailCache>()->cacheThumbnail(*thumbnail, request->asset->URL());
-        PNQueue::main().async([self, request, thumbnail] { self->deliverGenerated(request, thumbnail); });
+        PNQueue::main().async([deliver, request, thumbnail]() mutable { deliver(request, thumbnail); });
     };
     generator->generateImagesAsynchronouslyForTimes(
         std::move(mediaTimes), [=](const auto& outcome) { storing.async([=] { storeAndDeliver(outcome); }); });

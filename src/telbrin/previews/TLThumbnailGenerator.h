@@ -11,7 +11,8 @@ class TLURLAsset;
 /// Makes thumbnails of local movie files, from the disk cache where it can. Main thread.
 ///
 /// One request runs at a time, and one of each type may wait. A request is refused for media that is not a local
-/// file, takes no extended attributes or would cost too much to decode, and is cancelled after two minutes.
+/// file, takes no extended attributes or would cost too much to decode, and is cancelled after two minutes. A
+/// generator that goes stops its work, and calls no handler after that.
 class TLThumbnailGenerator : public PNObject {
     PN_OBJECT(TLThumbnailGenerator, PNObject);
 
@@ -31,9 +32,12 @@ public:
 
 private:
     using Request = std::shared_ptr<TLThumbnailGenerationRequest>;
+    using Thumbnail = std::shared_ptr<TLThumbnail>;
 
     void processRequest(const Request& request);
     void cancelActiveRequest();
+    /// Behind the request's own work on the queue, this finds its image generator made, if there is to be one.
+    void cancelImages(Request request) const;
     void didCompleteRequest(const Request& request);
     void deliverGenerated(const Request& request, const std::shared_ptr<TLThumbnail>& thumbnail);
     void giveUp(const Request& request);

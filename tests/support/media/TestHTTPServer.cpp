@@ -2,6 +2,7 @@
 
 #include "support/runtime/TestEnvironment.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <filesystem>
 #include <sys/socket.h>
@@ -132,6 +133,11 @@ void TestHTTPServer::resume() {
     stall(std::numeric_limits<std::size_t>::max());
 }
 
+void TestHTTPServer::drop(std::size_t offset) {
+    std::lock_guard lock(_mutex);
+    _dropOffset = offset;
+}
+
 int TestHTTPServer::stalledCount() const {
     std::lock_guard lock(_mutex);
     return _stalledCount;
@@ -162,8 +168,10 @@ void TestHTTPServer::answer(int connection) {
     const std::string path = request.substr(4, request.find_first_of(" ?", 4) - 4);
     std::shared_ptr<const std::string> body;
     std::string location;
+    std::size_t dropOffset = 0;
     {
         std::lock_guard lock(_mutex);
+        dropOffset = _dropOffset;
         _requests.push_back(path);
         if (_resources.contains(path))
             body = _resources[path];
@@ -180,6 +188,8 @@ void TestHTTPServer::answer(int connection) {
     constexpr std::string_view rangeField = "Range: bytes=";
     const std::size_t range = _ignoresRanges ? std::string::npos : request.find(rangeField);
     std::size_t offset = range == std::string::npos ? 0 : std::stoul(request.substr(range + rangeField.size()));
+    if (offset >= dropOffset)
+        return;
     if (!body || (offset > 0 && offset >= body->size())) {
         sendAll(connection, header(body ? "416 Range Not Satisfiable" : "404 Not Found", 0));
         return;
@@ -190,11 +200,16 @@ void TestHTTPServer::answer(int connection) {
     sendAll(connection, offset == 0
                             ? header("200 OK", size, _ignoresRanges ? "" : "Accept-Ranges: bytes\r\n")
                             : header("206 Partial Content", size - offset, "Content-Range: bytes " + part + "\r\n"));
-    while (offset < size) {
-        const std::size_t count = std::min<std::size_t>(waitUntilSendable(offset), 16 << 10);
+    while (offset < std::min(size, dropOffset)) {
+        const std::size_t rate = _bytesPerSecond;
+        const std::size_t piece = rate > 0 ? std::max<std::size_t>(rate / 10, 1) : std::size_t{16} << 10;
+        const std::size_t count = std::min({waitUntilSendable(offset), dropOffset - offset, piece});
         if (count == 0 || !sendAll(connection, std::string_view(*body).substr(offset, count)))
             return;
         offset += count;
+        // A slow server is slow in real time, which is what its client measures.
+        if (rate > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(double(count) / double(rate)));
     }
 }
 

@@ -40,6 +40,11 @@ public:
     /// From now on no byte of any resource at or past `offset` is sent, until `resume`. With 0, no header is either.
     void stall(std::size_t offset = 0);
     void resume();
+    /// From now on each response sends no more than this many bytes a second, a little at a time.
+    void throttle(std::size_t bytesPerSecond) { _bytesPerSecond = bytesPerSecond; }
+    /// From now on every response ends at `offset`, with its connection closed as if the server had gone, and a
+    /// request for what lies past it is closed unanswered.
+    void drop(std::size_t offset);
     /// How many responses are being held back right now.
     int stalledCount() const;
     /// The paths asked for so far.
@@ -55,6 +60,7 @@ private:
     int _port = 0;
     std::thread _acceptor;
     std::atomic<bool> _ignoresRanges = false;
+    std::atomic<std::size_t> _bytesPerSecond = 0;
 
     /// Guards everything below.
     mutable std::mutex _mutex;
@@ -65,6 +71,7 @@ private:
     std::set<int> _openConnections;
     std::vector<std::thread> _answerers;
     std::size_t _stallOffset = std::numeric_limits<std::size_t>::max();
+    std::size_t _dropOffset = std::numeric_limits<std::size_t>::max();
     int _stalledCount = 0;
     bool _isStopping = false;
 

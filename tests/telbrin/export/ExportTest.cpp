@@ -7,6 +7,7 @@
 #include "support/runtime/TestEnvironment.h"
 #include "telbrin/export/SonaricExportSession.h"
 #include "telbrin/export/TLEstimatedDurationFormatter.h"
+#include "telbrin/export/TLExportProgressWindowController.h"
 #include "telbrin/export/TLProgressEstimator.h"
 
 #include <gmock/gmock.h>
@@ -132,6 +133,17 @@ TEST_F(ExportSession, ACancelDuringSetUpStopsItAndEndsItOnce) {
     session->cancel();
     session->cancel();
     EXPECT_THAT(reports(), testing::AnyOf(ElementsAre("cancel"), ElementsAre("start", "cancel")));
+    EXPECT_THAT(filesIn(directory), IsEmpty());
+}
+
+TEST_F(ExportSession, StopsAndLeavesNoFileWhenItsWindowControllerGoes) {
+    auto controller = PNMake<TLExportProgressWindowController>(fixtureAsset(Fixture::LongMovie),
+                                                               PNMake<TLVideoComposition>(DWSize{1920, 1080}), nullptr,
+                                                               KNTimeRange(), PNURL::fileURL(output));
+    // The file is written under another name until it is complete.
+    ASSERT_TRUE(waitUntil([&] { return !filesIn(directory).empty(); }));
+    controller.reset();
+    settle();
     EXPECT_THAT(filesIn(directory), IsEmpty());
 }
 

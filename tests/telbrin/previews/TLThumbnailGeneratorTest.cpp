@@ -6,6 +6,7 @@
 #include "support/media/TestHTTPServer.h"
 #include "support/previews/SkipTime.h"
 #include "support/runtime/TestEnvironment.h"
+#include "telbrin/previews/TLThumbnailCache.h"
 
 #include <filesystem>
 #include <future>
@@ -153,6 +154,29 @@ TEST_F(ThumbnailGenerator, ARequestThatIsReplacedOrHangsGivesUpOnItsOutstandingT
         EXPECT_EQ(all.size(), manyTimes.size() + 1);
         EXPECT_THAT(all, testing::IsSupersetOf({"slow gave up", "next 30"}));
     }
+}
+
+TEST_F(ThumbnailGenerator, OneThatGoesStopsItsWorkAndCallsNoHandler) {
+    std::vector<double> manyTimes;
+    for (int i = 0; i < 1000; ++i)
+        manyTimes.push_back(3.9 - i % 10 * 0.05);
+    std::promise<void> gate;
+    const auto asset = assetWithSamples([opened = gate.get_future().share()](const KNTime& time) {
+        opened.wait();
+        return samplesWithKeyFrameEvery(30)(time);
+    });
+    auto owned = PNMake<TLThumbnailGenerator>();
+    int calls = 0;
+    owned->generateThumbnailsForAsset(asset, 0, 4, manyTimes, 0.01, {96, 96}, Scrubber,
+                                      [&](const TLThumbnails&, bool) { ++calls; });
+    owned.reset();
+    gate.set_value();
+    settle();
+
+    EXPECT_EQ(calls, 0);
+    auto cached =
+        std::async([&] { return PNMake<TLThumbnailCache>()->loadCachedThumbnailsForAssetAtURL(asset->URL()); });
+    EXPECT_LT(cached.get().size(), manyTimes.size() / 10);
 }
 
 } // namespace

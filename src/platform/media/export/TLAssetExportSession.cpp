@@ -3,6 +3,7 @@
 #include "platform/media/assets/TLURLAsset.h"
 #include "platform/media/export/private/CopiedTrack.h"
 #include "platform/media/export/private/Exporter.h"
+#include "platform/media/private/FreedMemory.h"
 #include "platform/runtime/PNException.h"
 #include "platform/runtime/PNQueue.h"
 
@@ -54,6 +55,8 @@ void TLAssetExportSession::exportAsynchronouslyWithCompletionHandler(std::functi
 
 void TLAssetExportSession::run() {
     auto error = Exporter(*_asset, *presetNamed(_presetName), _settings, _interrupter, _progress).run();
+    // The encoders' threads have freed a good deal by now.
+    releaseFreedMemory();
     if (!error) {
         _progress = 1;
         _status = TLAssetExportSessionStatus::Completed;

@@ -4,6 +4,7 @@
 #include "platform/media/private/Interrupter.h"
 #include "platform/runtime/PNURL.h"
 
+#include <chrono>
 #include <optional>
 
 /// Whether local files may be opened. Whatever a remote resource refers to is `RemoteOnly`.
@@ -12,6 +13,10 @@ enum class Reach { RemoteOnly, LocalAndRemote };
 AVIOInterruptCB interruptCallback(Interrupter& interrupter);
 
 /// The bytes of a file or an HTTP(S) resource. Results are FFmpeg's. The interrupter must outlive it.
+///
+/// A read from a server that brings no byte for `WaitLimits::networkSilence` ends as `AVERROR(ETIMEDOUT)`, however
+/// often FFmpeg connects again meanwhile. The silence is counted from the start of the read, so call `willRead`
+/// before reading the context, unless it is through the calls here.
 class ByteSource {
 public:
     /// AES-128 in CBC mode; both are in hexadecimal.
@@ -23,9 +28,10 @@ public:
     ByteSource() = default;
     ByteSource(ByteSource&& other) noexcept;
     ~ByteSource() { close(); }
+    ByteSource& operator=(ByteSource&& other) noexcept;
 
     int open(const PNURL& url, Reach reach, Interrupter& interrupter, const std::optional<Encryption>& encryption = {});
-    void close() { avio_closep(&_context); }
+    void close();
 
     /// Null while closed.
     AVIOContext* context() const { return _context; }
@@ -37,7 +43,27 @@ public:
     /// For small resources: one of more than a few megabytes is an error.
     int readAll(std::string& contents);
 
+    /// Starts the count of silence for a read of the context.
+    void willRead();
+    /// What the failed read of the context that gave `result` means. For a resource on a server, a read that timed
+    /// out or a connection that was lost is a network failure, whatever a format's reader has made of the bytes that
+    /// it did not get.
+    int explain(int result) const;
+
 private:
+    /// Where the interrupt callback looks. It has an address of its own, since the source moves.
+    struct Watch {
+        Interrupter* interrupter = nullptr;
+        const AVIOContext* context = nullptr;
+        bool isRemote = false;
+        bool hasTimedOut = false;
+        std::int64_t bytesRead = 0;
+        std::chrono::steady_clock::time_point lastNews;
+
+        bool shouldStop();
+    };
+
     AVIOContext* _context = nullptr;
     PNURL _url;
+    std::unique_ptr<Watch> _watch = std::make_unique<Watch>();
 };

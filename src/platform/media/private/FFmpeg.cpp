@@ -99,6 +99,12 @@ void prepareFFmpeg() {
 }
 
 std::shared_ptr<PNError> errorFromFFmpeg(int result) {
+    // The system's texts for these speak of sockets and peers.
+    if (result == AVERROR(ETIMEDOUT))
+        return TLMakeMediaError(TLMediaErrorCode::NetworkFailed, {.failureReason = "The server stopped sending it."});
+    if (result == AVERROR(ECONNRESET))
+        return TLMakeMediaError(TLMediaErrorCode::NetworkFailed,
+                                {.failureReason = "The connection to the server was lost."});
     char reason[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(result, reason, sizeof reason);
     return TLMakeMediaError(codeForResult(result), {.failureReason = reason});

@@ -18,7 +18,7 @@ int FileDemuxer::start() {
     const PNURL url = _bytes.location();
     FFmpegOptions options;
     if (const int result = _container.open(*_bytes.context(), url, *_interrupter, options); result < 0)
-        return result;
+        return _bytes.explain(result);
 
     _origin = _container.startTime();
     if (const auto end = _container.endTime(); end && *end > _origin)
@@ -89,8 +89,9 @@ Demuxer::Result FileDemuxer::read(Packet& packet) {
 Demuxer::Result FileDemuxer::readFromContainer(Packet& packet) {
     _isUntouched = false;
     while (!_interrupter->isInterrupted()) {
+        _bytes.willRead();
         if (const int result = _container.read(packet.data, _origin); result < 0)
-            return endWith(result);
+            return endWith(_bytes.explain(result));
         const auto index = std::ranges::find(_streamNumbers, packet.data->stream_index) - _streamNumbers.begin();
         if (index < std::ssize(_streamNumbers) && isSelected(static_cast<int>(index))) {
             packet.stream = _info.streams[index];
@@ -130,6 +131,7 @@ bool FileDemuxer::seekRoughly(int streamIndex, Microseconds time) {
     // An interruption or a lost connection sticks to the bytes until it is cleared.
     _bytes.context()->error = 0;
     _bytes.context()->eof_reached = 0;
+    _bytes.willRead();
 
     AVFormatContext& context = _container.context();
     const int number = _streamNumbers[streamIndex];

@@ -121,11 +121,12 @@ int HLSRendition::readBytes(std::uint8_t* buffer, int size) {
             if (const int result = openNextResource(); result < 0)
                 return result;
         const int wanted = static_cast<int>(std::min<std::int64_t>(size, _bytesLeft));
+        _resource.willRead();
         const int count = wanted > 0 ? avio_read_partial(_resource.context(), buffer, wanted) : AVERROR_EOF;
         if (count > 0)
             _bytesLeft -= count;
         if (count != AVERROR_EOF && count != 0)
-            return count;
+            return _resource.explain(count);
         _resource.close();
     }
 }

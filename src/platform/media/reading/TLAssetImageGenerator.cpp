@@ -4,6 +4,7 @@
 #include "platform/media/assets/TLMediaError.h"
 #include "platform/media/assets/TLVideoComposition.h"
 #include "platform/media/private/FrameGrabber.h"
+#include "platform/media/private/FreedMemory.h"
 #include "platform/media/private/PictureComposer.h"
 #include "platform/runtime/PNNumbers.h"
 
@@ -117,9 +118,11 @@ TLAssetImageGenerator::Outcome TLAssetImageGenerator::copyImageAtTime(const KNTi
 }
 
 void TLAssetImageGenerator::generateImagesAsynchronouslyForTimes(std::vector<KNTime> times, Handler handler) {
-    _queue.async([request = makeRequest(), times = std::move(times), handler = std::move(handler)] {
+    _queue.async([request = makeRequest(), times = std::move(times), handler = std::move(handler)]() mutable {
         for (const KNTime& time : times)
             handler(request->imageAtTime(time));
+        request = nullptr;
+        releaseFreedMemory();
     });
 }
 

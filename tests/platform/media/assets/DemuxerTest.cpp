@@ -4,6 +4,7 @@
 #include "platform/media/assets/TLMediaError.h"
 #include "platform/media/private/Decoder.h"
 #include "platform/media/private/PictureConverter.h"
+#include "platform/media/private/WaitLimits.h"
 #include "support/media/TestHTTPServer.h"
 #include "support/runtime/TestClock.h"
 #include "support/runtime/TestEnvironment.h"
@@ -231,7 +232,20 @@ TEST(Demuxer, ALostServerIsAFailureAndNotTheEnd) {
     Playback playback(server->serve(Fixture::LongMovie));
     server.reset();
     EXPECT_EQ(playback.play(), Demuxer::Result::Failed);
-    EXPECT_TRUE(playback->error());
+    EXPECT_TRUE(TLIsMediaError(playback->error(), TLMediaErrorCode::NetworkFailed));
+}
+
+TEST(Demuxer, ASlowServerIsWaitedForHoweverLongTheWholeTakes) {
+    const std::size_t size = readFile(fixturePath(Fixture::LongMovie)).size();
+    const double seconds = 1.2 * double(WaitLimits::networkSilence) / oneSecond;
+    TestHTTPServer server;
+    const PNURL url = server.serve(Fixture::LongMovie);
+    server.throttle(static_cast<std::size_t>(double(size) / seconds));
+    Playback playback(url);
+    ASSERT_TRUE(playback.opened.demuxer);
+    EXPECT_EQ(playback.play(), Demuxer::Result::End);
+    EXPECT_FALSE(playback->error());
+    EXPECT_EQ(playback.numbers.size(), 600U);
 }
 
 TEST(Demuxer, PlaysTheSoundPartOfDamagedFiles) {

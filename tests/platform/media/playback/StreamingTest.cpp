@@ -1,4 +1,5 @@
 #include "platform/media/assets/TLMediaError.h"
+#include "platform/media/private/WaitLimits.h"
 #include "support/media/TLSFront.h"
 #include "support/media/TestHTTPServer.h"
 #include "support/media/WatchedPlayer.h"
@@ -8,6 +9,20 @@
 #include <gtest/gtest.h>
 
 using enum TLPlayerTimeControlStatus;
+
+namespace {
+
+constexpr double silenceLimit = double(WaitLimits::networkSilence) / oneSecond;
+
+void expectNetworkFailure(const TLPlayerItem& item) {
+    EXPECT_EQ(item.status(), TLPlayerItemStatus::Failed);
+    ASSERT_TRUE(item.error());
+    EXPECT_TRUE(TLIsMediaError(item.error(), TLMediaErrorCode::NetworkFailed))
+        << item.error()->localizedDescription() << " " << item.error()->localizedFailureReason();
+    EXPECT_EQ(item.error()->localizedDescription(), "The media could not be loaded from the server.");
+}
+
+} // namespace
 
 TEST(Streaming, RemoteMediaSeeksStepsAndPlays) {
     for (const Fixture fixture : {Fixture::LongMovie, Fixture::HLS, Fixture::HLSFragmented, Fixture::HLSMaster}) {
@@ -108,6 +123,11 @@ TEST(Streaming, PlayingWaitsWhileTheServerStallsAndThenGoesOn) {
     ASSERT_EQ(watched.item->loadedTimeRanges().size(), 1U);
     EXPECT_NEAR(watched.item->loadedTimeRanges()[0].end().seconds(), 10, 1.5);
 
+    // A pause of the server shorter than the limit is only a wait.
+    runFor(silenceLimit * 0.6);
+    EXPECT_FALSE(watched.item->error());
+    EXPECT_EQ(watched.player->timeControlStatus(), WaitingToPlayAtSpecifiedRate);
+
     EXPECT_TRUE(watched.seek(2)) << "a seek breaks off the read that hangs";
     server.resume();
     ASSERT_TRUE(watched.playToEnd(16));
@@ -164,5 +184,53 @@ TEST(Streaming, ALiveWindowSlidesCanBeSoughtInAndEnds) {
         server.advanceLive(20);
         ASSERT_TRUE(watched.playToEnd(8));
         EXPECT_NEAR(watched.time(), 20, 0.3);
+    }
+}
+
+/// Whether the server stops sending before the header or halfway through the movie.
+class ASilentServer : public testing::TestWithParam<bool> {};
+
+TEST_P(ASilentServer, IsWaitedForAndThenFailsTheItemWithANetworkError) {
+    const bool isMidway = GetParam();
+    TestHTTPServer server;
+    server.stall(isMidway ? readFile(fixturePath(Fixture::LongMovie)).size() / 2 : 0);
+    WatchedPlayer watched(server.serve(Fixture::LongMovie));
+    watched.player->setRate(8);
+    ASSERT_TRUE(waitUntil([&] { return server.stalledCount() > 0; }));
+    const double stallStart = PNClock::now();
+
+    if (isMidway) {
+        ASSERT_TRUE(waitUntil([&] { return watched.item->isPlaybackBufferEmpty() && watched.time() > 8; }));
+        ASSERT_EQ(watched.item->loadedTimeRanges().size(), 1U);
+        EXPECT_NEAR(watched.item->loadedTimeRanges()[0].end().seconds(), 10, 1.5);
+    } else {
+        EXPECT_EQ(watched.item->status(), TLPlayerItemStatus::Unknown);
+    }
+    EXPECT_EQ(watched.player->timeControlStatus(), WaitingToPlayAtSpecifiedRate);
+    EXPECT_FALSE(watched.item->error());
+
+    ASSERT_TRUE(waitUntil([&] { return watched.item->error() != nullptr; }, silenceLimit + 5));
+    EXPECT_GT(PNClock::now() - stallStart, silenceLimit - 0.5);
+    EXPECT_LT(PNClock::now() - stallStart, silenceLimit + 3);
+    expectNetworkFailure(*watched.item);
+}
+
+INSTANTIATE_TEST_SUITE_P(Streaming, ASilentServer, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Midway" : "BeforeTheHeader"; });
+
+TEST(Streaming, ADroppedConnectionIsANetworkErrorAndNotDamagedMedia) {
+    const std::size_t movieSize = readFile(fixturePath(Fixture::LongMovie)).size();
+    const std::size_t streamSize = readFile(fixturePath(Fixture::TransportStream)).size();
+    for (const auto& [fixture, offset] : {std::pair(Fixture::LongMovie, std::size_t{2000}),
+                                          {Fixture::LongMovie, movieSize / 2},
+                                          {Fixture::TransportStream, streamSize / 2},
+                                          {Fixture::HLS, std::size_t{2000}}}) {
+        SCOPED_TRACE(fixturePath(fixture) + " cut at " + std::to_string(offset));
+        TestHTTPServer server;
+        server.drop(offset);
+        WatchedPlayer watched(server.serve(fixture));
+        watched.player->setRate(8);
+        ASSERT_TRUE(waitUntil([&] { return watched.item->error() != nullptr; }));
+        expectNetworkFailure(*watched.item);
     }
 }
