@@ -13,6 +13,9 @@
 
 int main(int argumentCount, char** arguments) {
     const QApplication application(argumentCount, arguments);
+    // The desktop shows the player under these names.
+    QApplication::setApplicationDisplayName("Telbrin Qt Host");
+    QApplication::setDesktopFileName("org.telbrin.QtHost");
     if (argumentCount != 2) {
         std::fputs("usage: telbrin-qt-host FILE|URL\n", stderr);
         return 2;

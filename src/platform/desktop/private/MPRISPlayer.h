@@ -11,7 +11,8 @@
 /// of the bus cannot collide with it, and leaves whatever may wait to the bus queue.
 class MPRISPlayer final : public QDBusVirtualObject {
 public:
-    explicit MPRISPlayer(YNYonder& yonder) : _yonder(yonder) {}
+    /// Starts watching the volume of the process's sound.
+    explicit MPRISPlayer(YNYonder& yonder);
 
     /// Takes or gives up the name, and signals what is new since the last call.
     void announceChanges();
@@ -32,9 +33,11 @@ private:
 
     QDBusMessage answer(const QDBusMessage& call);
     QDBusMessage answerPropertiesCall(const QDBusMessage& call);
+    QDBusMessage answerSetCall(const QDBusMessage& call, const QString& name, const QVariant& value);
     QDBusMessage answerPlayerCall(const QDBusMessage& call);
 
     YNYonder& _yonder;
+    PNObservation _volumeObservation;
 
     // What the desktop was last told.
     bool _ownsName = false;
