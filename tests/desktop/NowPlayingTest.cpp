@@ -33,13 +33,18 @@ protected:
         return testing::AssertionFailure() << "It reads: " << text;
     }
 
+    /// Calls a method of the properties of the one player on the bus, and answers what dbus-send printed.
+    static ProgramResult callProperties(const char* method, const char* interface, std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(),
+                         {"dbus-send", "--print-reply", "--dest=org.mpris.MediaPlayer2." + playerctl({"--list-all"}),
+                          "/org/mpris/MediaPlayer2", std::string("org.freedesktop.DBus.Properties.") + method,
+                          std::string("string:") + interface});
+        return runProgram(arguments);
+    }
+
     /// A property of the one player on the bus, as dbus-send prints it.
     static std::string property(const char* interface, const char* name) {
-        const std::string player = "org.mpris.MediaPlayer2." + playerctl({"--list-all"});
-        const std::string reply = runProgram({"dbus-send", "--print-reply", "--dest=" + player,
-                                              "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties.Get",
-                                              std::string("string:") + interface, std::string("string:") + name})
-                                      .output;
+        const std::string reply = callProperties("Get", interface, {std::string("string:") + name}).output;
         const auto start = reply.find("variant");
         return start == std::string::npos ? reply : reply.substr(reply.find_first_not_of(' ', start + 7));
     }
@@ -156,6 +161,12 @@ TEST_F(NowPlayingOnDesktop, TheVolumeIsThatOfTheProcesssSoundOnTheServer) {
     EXPECT_TRUE(volumeReads(0.2));
     playerctl({"volume", "3"});
     EXPECT_TRUE(volumeReads(1));
+    const auto setVolume = [](const std::string& value) {
+        return callProperties("Set", "org.mpris.MediaPlayer2.Player", {"string:Volume", "variant:" + value}).status;
+    };
+    EXPECT_EQ(setVolume("double:-1"), 0);
+    EXPECT_TRUE(volumeReads(0));
+    EXPECT_NE(setVolume("string:loud"), 0);
     EXPECT_EQ(view->playerController()->volume(), 1);
 }
 

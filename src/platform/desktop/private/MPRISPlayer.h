@@ -7,6 +7,9 @@
 
 /// Shows a `YNYonder` on the session bus, as "org.mpris.MediaPlayer2.<program>.instance<process>".
 ///
+/// It goes by the names that the host gave its Qt application. Its volume is that of the process's own sound on the
+/// sound server, which it sets for the desktop and follows whoever changes it.
+///
 /// It lives on the main thread, where Qt delivers its calls. It has a connection of its own, so that a Qt host's use
 /// of the bus cannot collide with it, and leaves whatever may wait to the bus queue.
 class MPRISPlayer final : public QDBusVirtualObject {
