@@ -1,11 +1,12 @@
 #include "support/toolkit/ScreenReader.h"
 #include "platform/media/capture/TLTestPatternCamera.h"
-#include "platform/runtime/PNBundle.h"
+#include "platform/toolkit/strip/PNKeyrailWindow.h"
 #include "support/media/MediaFixtures.h"
 #include "support/runtime/PrivateServers.h"
 #include "support/runtime/TestClock.h"
 #include "support/runtime/TestEnvironment.h"
 #include "support/toolkit/TestDesktop.h"
+#include "telbrin/playback/TLMediaSelection.h"
 #include "telbrin/playback/TLPlayerController.h"
 #include "telbrin/views/audio/TLAudioView.h"
 #include "telbrin/views/capture/TLCaptureView.h"
@@ -209,6 +210,31 @@ TEST(ScreenReader, TogglesTellWhetherTheyAreOn) {
     const auto withDuration = readScreenOnce("Show duration", "checked pressed");
     EXPECT_EQ(marksOf(withDuration, "Remaining time"), "absent");
     EXPECT_EQ(std::ranges::find(withDuration, "Duration", &Element::name)->role, "label");
+
+    screenReader.press("Full screen");
+    readScreenOnce("Full screen", "checked pressed");
+}
+
+TEST(ScreenReader, TheStripsSubtitlesButtonTellsWhetherSubtitlesShow) {
+    const ScreenReader screenReader;
+    ViewOnDesktop shown(Scene::Inline);
+    shown.window->makeFirstResponder(shown.window->contentView().get());
+    const auto strip = PNMake<PNKeyrailWindow>();
+    strip->showBelow(*shown.window);
+    const auto subtitlesShow = [&] {
+        const auto option = shown.controller().currentLegibleKeyrailMediaSelectionOption();
+        return option && option->title().value_or("Off") != "Off";
+    };
+    // The film starts with its subtitles on.
+    readScreenOnce("audio and subtitles", "checked pressed");
+    ASSERT_TRUE(subtitlesShow());
+
+    screenReader.press("audio and subtitles");
+    readScreenOnce("audio and subtitles", "");
+    EXPECT_FALSE(subtitlesShow());
+    screenReader.press("audio and subtitles");
+    readScreenOnce("audio and subtitles", "checked pressed");
+    EXPECT_TRUE(subtitlesShow());
 }
 
 } // namespace
