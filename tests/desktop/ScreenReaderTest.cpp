@@ -1,3 +1,5 @@
+// The views as a screen reader finds them over AT-SPI.
+
 #include "support/toolkit/ScreenReader.h"
 #include "platform/media/capture/TLTestPatternCamera.h"
 #include "platform/toolkit/strip/PNKeyrailWindow.h"
@@ -46,7 +48,7 @@ std::vector<Element> readScreen() {
 }
 
 /// Waits until the screen reader finds an element by that name, and answers what it read then.
-std::vector<Element> readScreenOnce(const std::string& name, const std::string& marks = "*") {
+std::vector<Element> readScreenUntil(const std::string& name, const std::string& marks = "*") {
     std::vector<Element> elements;
     const bool found = waitUntil([&] {
         elements = readScreen();
@@ -178,7 +180,7 @@ TEST(ScreenReader, ReadsEveryControlOfEveryViewInWords) {
     };
     for (const auto& [scene, someName] : scenes) {
         ViewOnDesktop shown(scene);
-        const std::vector<Element> elements = readScreenOnce(someName);
+        const std::vector<Element> elements = readScreenUntil(someName);
         for (const Element& element : elements)
             EXPECT_TRUE(element.role == "frame" || strings.isText(element.name))
                 << "In scene " << int(scene) << ", a " << element.role << " reads as " << element.name;
@@ -188,31 +190,31 @@ TEST(ScreenReader, ReadsEveryControlOfEveryViewInWords) {
 TEST(ScreenReader, TogglesTellWhetherTheyAreOn) {
     const ScreenReader screenReader;
     ViewOnDesktop shown(Scene::Inline);
-    const auto screen = readScreenOnce("Play/pause");
+    const auto screen = readScreenUntil("Play/pause");
     for (const char* toggle : {"Play/pause", "Mute", "Show duration", "Full screen"})
         EXPECT_EQ(marksOf(screen, toggle), "") << toggle;
     EXPECT_EQ(marksOf(screen, "Remaining time"), "");
     EXPECT_EQ(std::ranges::find(screen, "Remaining time", &Element::name)->role, "label");
 
     screenReader.press("Play/pause");
-    readScreenOnce("Play/pause", "checked pressed");
+    readScreenUntil("Play/pause", "checked pressed");
     EXPECT_TRUE(shown.controller().isPlaying());
     screenReader.press("Play/pause");
-    readScreenOnce("Play/pause", "");
+    readScreenUntil("Play/pause", "");
     EXPECT_FALSE(shown.controller().isPlaying());
 
     screenReader.press("Mute");
-    readScreenOnce("Mute", "checked pressed");
+    readScreenUntil("Mute", "checked pressed");
     EXPECT_EQ(shown.controller().volume(), 0);
 
     // The time under the button changes with it, and is still the label.
     screenReader.press("Show duration");
-    const auto withDuration = readScreenOnce("Show duration", "checked pressed");
+    const auto withDuration = readScreenUntil("Show duration", "checked pressed");
     EXPECT_EQ(marksOf(withDuration, "Remaining time"), "absent");
     EXPECT_EQ(std::ranges::find(withDuration, "Duration", &Element::name)->role, "label");
 
     screenReader.press("Full screen");
-    readScreenOnce("Full screen", "checked pressed");
+    readScreenUntil("Full screen", "checked pressed");
 }
 
 TEST(ScreenReader, TheStripsSubtitlesButtonTellsWhetherSubtitlesShow) {
@@ -226,14 +228,14 @@ TEST(ScreenReader, TheStripsSubtitlesButtonTellsWhetherSubtitlesShow) {
         return option && option->title().value_or("Off") != "Off";
     };
     // The film starts with its subtitles on.
-    readScreenOnce("audio and subtitles", "checked pressed");
+    readScreenUntil("audio and subtitles", "checked pressed");
     ASSERT_TRUE(subtitlesShow());
 
     screenReader.press("audio and subtitles");
-    readScreenOnce("audio and subtitles", "");
+    readScreenUntil("audio and subtitles", "");
     EXPECT_FALSE(subtitlesShow());
     screenReader.press("audio and subtitles");
-    readScreenOnce("audio and subtitles", "checked pressed");
+    readScreenUntil("audio and subtitles", "checked pressed");
     EXPECT_TRUE(subtitlesShow());
 }
 
