@@ -33,6 +33,9 @@ int main(int argumentCount, char** arguments) {
         return 0;
     }
     const QApplication application(argumentCount, arguments);
+    // The desktop shows the player under these names.
+    QApplication::setApplicationDisplayName("Telbrin Qt Host");
+    QApplication::setDesktopFileName("org.telbrin.QtHost");
     if (argumentCount != 2) {
         std::fputs(usage, stderr);
         return 2;

@@ -22,7 +22,7 @@ using namespace testing;
 
 namespace {
 
-constexpr auto menuButton = "show capture device selection menu";
+constexpr auto menuButton = "Camera and microphone";
 
 void expectPlayable(const std::string& path) {
     WatchedPlayer watched(PNURL::fileURL(path));
@@ -88,21 +88,21 @@ protected:
                 desktop.xdotool({command, key});
         };
 
-        desktop.click(control(root, "start recording"));
-        control(root, "stop recording");
-        EXPECT_TRUE(labelChanges(root, "recorded time") && labelChanges(root, "recorded size"));
+        desktop.click(control(root, "Start recording"));
+        control(root, "Stop recording");
+        EXPECT_TRUE(labelChanges(root, "Recording time") && labelChanges(root, "Recording size"));
         EXPECT_EQ(shownView(root, "Headset"), nullptr);
         EXPECT_TRUE(waitUntil([&] { return controller().recordedTime() > 1; }));
         holdKeys("keydown");
-        desktop.click(control(root, "pause recording"));
+        desktop.click(control(root, "Pause recording"));
         holdKeys("keyup");
-        const auto resume = control(root, "resume recording");
+        const auto resume = control(root, "Resume recording");
         runFor(1);
         desktop.click(resume);
-        const auto stop = control(root, "stop recording");
-        EXPECT_TRUE(labelChanges(root, "recorded time") && stopwatch.waitForDevices());
+        const auto stop = control(root, "Stop recording");
+        EXPECT_TRUE(labelChanges(root, "Recording time") && stopwatch.waitForDevices());
         desktop.click(stop);
-        control(root, "start recording");
+        control(root, "Start recording");
 
         const ProbedMovie movie(take->path);
         stopwatch.expectLength(movie.duration());
@@ -165,13 +165,13 @@ TEST_F(CaptureViewOnDesktop, ShowsThatTheMicrophoneWasUnplugged) {
     ASSERT_TRUE(waitUntil([&] { return controller().recordedTime() > 1; }));
 
     server.unplug(headset);
-    EXPECT_THAT(control(*view, "device error")->toolTip(), HasSubstr("Headset"));
-    const auto button = control<PNControl>(*view, "start recording");
+    EXPECT_THAT(control(*view, "Device error")->toolTip(), HasSubstr("Headset"));
+    const auto button = control<PNControl>(*view, "Start recording");
     EXPECT_FALSE(button->isEnabled());
     expectPlayable(take->path);
 
     server.addMicrophone("headset", "Headset", "room");
-    EXPECT_TRUE(waitUntil([&] { return button->isEnabled() && !shownView(*view, "device error"); }));
+    EXPECT_TRUE(waitUntil([&] { return button->isEnabled() && !shownView(*view, "Device error"); }));
 }
 
 class ExampleRecorder : public Test {

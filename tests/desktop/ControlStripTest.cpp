@@ -74,9 +74,9 @@ protected:
 TEST_F(ControlStripOnDesktop, PlaysPausesAndScrubsWithoutTakingTheKeyboard) {
     show(fileFor(Fixture::LongMovie));
     const SoundRecorder speakers;
-    desktop.click(item("play/pause"));
+    desktop.click(item("Play/pause"));
     EXPECT_TRUE(waitUntil([&] { return speakers.peak() > 0.3; }));
-    desktop.click(item("play/pause"));
+    desktop.click(item("Play/pause"));
     EXPECT_TRUE(waitUntil([&] { return !controller->isPlaying() && speakers.peak() < 0.01; }));
 
     ASSERT_TRUE(trackFills());
@@ -86,7 +86,7 @@ TEST_F(ControlStripOnDesktop, PlaysPausesAndScrubsWithoutTakingTheKeyboard) {
         spot, {[&] { return std::abs(time() - 15) < 0.3 && view->keyrailThumbnailPlayerLayer()->isOnScreen(); }}));
 
     desktop.pressKey("space");
-    EXPECT_TRUE(waitUntil([&] { return item("play/pause")->isOn(); }));
+    EXPECT_TRUE(waitUntil([&] { return item("Play/pause")->isOn(); }));
 }
 
 TEST_F(ControlStripOnDesktop, TapsBesideTheKnobSkip) {
@@ -108,7 +108,7 @@ TEST_F(ControlStripOnDesktop, FollowsItsWindow) {
         return above.width() == 700 && above.minX() < 100 &&
                strip->frame() == DWRect(above.minX(), above.minY() - 30, 700, 30);
     }));
-    desktop.click(item("play/pause"));
+    desktop.click(item("Play/pause"));
     EXPECT_TRUE(waitUntil([&] { return time() > 0; }));
 }
 
@@ -119,7 +119,7 @@ TEST_F(ControlStripOnDesktop, KeepsToTheTopInFullScreenAndLeavesWithTheKeyboard)
     playerView->enterFullScreen();
     ASSERT_TRUE(waitUntil([&] { return playerView->isFullScreen() && view->window()->isKeyWindow(); }));
     EXPECT_EQ(strip->frame(), DWRect(0, screen.maxY() - 30, screen.width(), 30));
-    desktop.click(item("play/pause"));
+    desktop.click(item("Play/pause"));
     EXPECT_TRUE(waitUntil([&] { return time() > 0; }));
     playerView->exitFullScreen();
     EXPECT_TRUE(waitUntil([&] { return !playerView->isFullScreen() && strip->frame() == place; }));
@@ -158,15 +158,15 @@ TEST_F(ControlStripOnDesktop, ChoosesAndTogglesSubtitlesAndChoosesTheSound) {
 
     choose(2);
     const SoundRecorder speakers;
-    desktop.click(item("play/pause"));
+    desktop.click(item("Play/pause"));
     EXPECT_TRUE(waitUntil([&] { return std::abs(speakers.frequency() - 880) < 20; }));
 }
 
 TEST_F(ControlStripOnDesktop, SkipsWithinALiveStream) {
     TestHTTPServer server;
     show(server.serveLive(Fixture::HLSLong, 35));
-    const auto back = item("skip back 30 seconds");
-    const auto ahead = item("skip forward to live broadcast");
+    const auto back = item("Skip back 30 seconds");
+    const auto ahead = item("Skip forward to the live broadcast");
     ASSERT_TRUE(waitUntil([&] { return back->isEnabled() && time() > 50; }));
     const double edge = time();
 

@@ -59,7 +59,7 @@ TEST(HostScrubber, ExpandsOnAClickToRealThumbnailsAndPlays) {
         return std::abs(color.red() - color.blue()) > 0.1;
     })) << "the colours of a thumbnail";
 
-    desktop.click(shownView(scrubber, "play/pause"));
+    desktop.click(shownView(scrubber, "Play/pause"));
     const auto slider = shownViews<TLStripSlider>(scrubber).at(0);
     EXPECT_TRUE(waitUntil([&] { return slider->currentValue() > 0.5; }));
 }

@@ -78,7 +78,7 @@ protected:
 TEST_F(HostTest, AQtWidgetsApplicationPlaysResizesAndTakesInput) {
     start({"telbrin-qt-host"});
     const auto titleIs = [&](const std::string& state) {
-        return waitUntil([&] { return desktop.xdotool({"getwindowname", id}) == "Qt host: " + state + "\n"; });
+        return waitUntil([&] { return desktop.xdotool({"getwindowname", id}).starts_with("Qt host: " + state); });
     };
 
     // The window is then higher than the picture needs, so the controls lie in a black band at its bottom.

@@ -2,11 +2,17 @@
 #include "support/runtime/PrivateServers.h"
 #include "support/runtime/TestClock.h"
 #include "support/runtime/TestEnvironment.h"
+#include "support/toolkit/FindViews.h"
+#include "support/toolkit/TestDesktop.h"
 #include "telbrin/playback/TLPlayerController.h"
 #include "telbrin/views/audio/TLAudioView.h"
 #include "telbrin/views/player/TLPlayerView.h"
 
 #include <gmock/gmock.h>
+
+#include <regex>
+
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +31,38 @@ protected:
         if (waitUntil([&] { return (text = playerctl({"metadata", "--format", format})) == expected; }))
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << "It reads: " << text;
+    }
+
+    /// Calls a method of the properties of the one player on the bus, and answers what dbus-send printed.
+    static ProgramResult callProperties(const char* method, const char* interface, std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(),
+                         {"dbus-send", "--print-reply", "--dest=org.mpris.MediaPlayer2." + playerctl({"--list-all"}),
+                          "/org/mpris/MediaPlayer2", std::string("org.freedesktop.DBus.Properties.") + method,
+                          std::string("string:") + interface});
+        return runProgram(arguments);
+    }
+
+    /// A property of the one player on the bus, as dbus-send prints it.
+    static std::string property(const char* interface, const char* name) {
+        const std::string reply = callProperties("Get", interface, {std::string("string:") + name}).output;
+        const auto start = reply.find("variant");
+        return start == std::string::npos ? reply : reply.substr(reply.find_first_not_of(' ', start + 7));
+    }
+
+    /// The volume of this process's loudest stream on the sound server, as pactl tells it; NaN while none plays.
+    static double streamVolume(PrivateSoundServer& server) {
+        constexpr double fullVolume = 65536;
+        const std::string streams = server.control({"list", "sink-inputs"});
+        const std::regex volume(R"(Volume: front-left: (\d+))"), process(R"re(application.process.id = "(\d+)")re");
+        double loudest = NAN;
+        for (std::size_t start = 0; (start = streams.find("Sink Input #", start)) != std::string::npos; ++start) {
+            const std::string stream = streams.substr(start, streams.find("Sink Input #", start + 1) - start);
+            std::smatch found, owner;
+            if (std::regex_search(stream, found, volume) && std::regex_search(stream, owner, process) &&
+                owner[1] == std::to_string(getpid()))
+                loudest = std::fmax(loudest, std::pow(std::stod(found[1]) / fullVolume, 3));
+        }
+        return loudest;
     }
 
     template <class View>
@@ -85,6 +123,71 @@ TEST_F(NowPlayingOnDesktop, TheViewThatStartedLastHoldsTheSlot) {
     EXPECT_TRUE(comesToRead("{{title}}", "Test Film"));
     film->setUpdatesNowPlayingInfoCenter(false);
     EXPECT_TRUE(waitUntil([&] { return playerctl({"--list-all"}).empty(); }));
+}
+
+TEST_F(NowPlayingOnDesktop, TheVolumeIsThatOfTheProcesssSoundOnTheServer) {
+    PrivateSoundServer server;
+    TestDesktop desktop;
+    const auto view = open<TLPlayerView>(Fixture::Feature);
+    view->setCanHideControls(false);
+    const auto window = desktop.showWindow(view);
+    view->playerController()->play();
+    ASSERT_TRUE(comesToRead("{{status}}", "Playing"));
+    const auto volumeReads = [&](double expected) {
+        return waitUntil([&] {
+            return std::fabs(streamVolume(server) - expected) < 0.005 &&
+                   std::fabs(std::stod("0" + playerctl({"volume"})) - expected) < 0.005;
+        });
+    };
+    EXPECT_TRUE(volumeReads(1));
+
+    const ChildProcess widget({"playerctl", "--follow", "volume"});
+    const auto widgetShows = [&](const char* text) {
+        return waitUntil([&] { return widget.output().ends_with(text); });
+    };
+    playerctl({"volume", "0.4"});
+    EXPECT_TRUE(volumeReads(0.4));
+    EXPECT_TRUE(widgetShows("0.400000\n")) << widget.output();
+
+    desktop.click(shownView(*view, "mute/unmute"));
+    EXPECT_TRUE(volumeReads(0));
+    EXPECT_TRUE(widgetShows("0.000000\n")) << widget.output();
+    desktop.click(shownView(*view, "mute/unmute"));
+    EXPECT_TRUE(volumeReads(1));
+    EXPECT_TRUE(widgetShows("1.000000\n")) << widget.output();
+
+    // Out of range, it goes as far as it can.
+    playerctl({"volume", "0.2"});
+    EXPECT_TRUE(volumeReads(0.2));
+    playerctl({"volume", "3"});
+    EXPECT_TRUE(volumeReads(1));
+    const auto setVolume = [](const std::string& value) {
+        return callProperties("Set", "org.mpris.MediaPlayer2.Player", {"string:Volume", "variant:" + value}).status;
+    };
+    EXPECT_EQ(setVolume("double:-1"), 0);
+    EXPECT_TRUE(volumeReads(0));
+    EXPECT_NE(setVolume("string:loud"), 0);
+    EXPECT_EQ(view->playerController()->volume(), 1);
+}
+
+TEST_F(NowPlayingOnDesktop, APlayerIsKnownByTheNamesThatItsHostGave) {
+    TestDesktop desktop;
+    const ChildProcess host({buildPath("bin/telbrin-qt-host"), fixturePath(Fixture::Feature)});
+    std::string window = desktop.xdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(host.id())});
+    window = window.substr(0, window.find('\n'));
+    // The controls then lie in a black band at the bottom, with the play button at the left.
+    desktop.xdotool({"windowactivate", "--sync", window});
+    desktop.xdotool({"windowsize", "--sync", window, "900", "700"});
+    ASSERT_TRUE(waitUntil([&] {
+        desktop.xdotool({"mousemove", "--window", window, "40", "645", "click", "1"});
+        return waitUntil([&] { return !playerctl({"--list-all"}).empty(); }, 2);
+    })) << host.errors();
+    EXPECT_EQ(property("org.mpris.MediaPlayer2", "Identity"), "string \"Telbrin Qt Host\"\n");
+    EXPECT_EQ(property("org.mpris.MediaPlayer2", "DesktopEntry"), "string \"org.telbrin.QtHost\"\n");
+
+    const ChildProcess player({buildPath("bin/telbrin-player"), fixturePath(Fixture::Feature)});
+    ASSERT_TRUE(waitUntil([&] { return playerctl({"--list-all"}).starts_with("telbrin-player"); }));
+    EXPECT_EQ(property("org.mpris.MediaPlayer2", "Identity"), "string \"telbrin-player\"\n");
 }
 
 } // namespace

@@ -63,12 +63,12 @@ protected:
 TEST_F(PlayerViewOnDesktop, PlaysPausesAndScrubsWithThePictureFollowing) {
     show(TLPlayerViewControlsStyle::Inline);
     const SoundRecorder speakers;
-    desktop.click(control("play/pause"));
+    desktop.click(control("Play/pause"));
     EXPECT_TRUE(waitUntil([&] { return shownFrame() > 10 && speakers.peak() > 0.3; }));
     desktop.pressKey("space");
     EXPECT_TRUE(waitUntil([&] { return !controller().isPlaying() && speakers.peak() < 0.01; }));
 
-    const auto scrubber = control("timeline");
+    const auto scrubber = control("Timeline");
     const auto dragTo = [&](double fraction) {
         return [&, fraction] {
             desktop.moveMouse({*scrubber, {fraction * scrubber->bounds().width(), 8}});
@@ -81,14 +81,14 @@ TEST_F(PlayerViewOnDesktop, PlaysPausesAndScrubsWithThePictureFollowing) {
 TEST_F(PlayerViewOnDesktop, StepsAndScans) {
     view->setShowsFrameSteppingButtons(true);
     show(TLPlayerViewControlsStyle::Floating, Fixture::LongMovie);
-    desktop.click(control("step frame forward"));
+    desktop.click(control("Step forward one frame"));
     EXPECT_TRUE(waitUntil([&] { return shownFrame() > 0; }));
     const int frame = shownFrame();
     desktop.pressKey("Right");
     EXPECT_TRUE(waitUntil([&] { return shownFrame() > frame; }));
 
     view->setShowsFrameSteppingButtons(false);
-    desktop.moveMouse(control("fast forward"));
+    desktop.moveMouse(control("Fast forward"));
     desktop.xdotool({"mousedown", "1"});
     EXPECT_TRUE(waitUntil([&] { return controller().rate() == 2 && shownFrame() > 90; }));
     desktop.xdotool({"mouseup", "1"});
@@ -98,19 +98,19 @@ TEST_F(PlayerViewOnDesktop, StepsAndScans) {
 TEST_F(PlayerViewOnDesktop, PicksAChapterSoundSubtitlesAndTheVolume) {
     show(TLPlayerViewControlsStyle::Inline);
     const SoundRecorder speakers;
-    ASSERT_TRUE(desktop.chooseFromMenu(control("show chapter menu"), "Two"));
+    ASSERT_TRUE(desktop.chooseFromMenu(control("Chapters"), "Two"));
     EXPECT_TRUE(waitUntil([&] { return shownFrame() == 120; })) << shownFrame();
 
     controller().setLooping(true);
     controller().play();
-    ASSERT_TRUE(desktop.chooseFromMenu(control("show media selection menu"), "French"));
+    ASSERT_TRUE(desktop.chooseFromMenu(control("Audio and subtitles"), "French"));
     EXPECT_TRUE(waitUntil([&] { return std::fabs(speakers.frequency() - 880) < 20; }));
 
-    ASSERT_TRUE(desktop.chooseFromMenu(control("show media selection menu"), "Off"));
+    ASSERT_TRUE(desktop.chooseFromMenu(control("Audio and subtitles"), "Off"));
     EXPECT_TRUE(
         waitUntil([&] { return controller().currentLegibleMediaSelectionOption() == TLMediaSelectionOffOption(); }));
 
-    const auto button = std::dynamic_pointer_cast<TLVolumeButton>(control("mute/unmute"));
+    const auto button = std::dynamic_pointer_cast<TLVolumeButton>(control("Mute"));
     desktop.moveMouse(button);
     ASSERT_TRUE(
         waitUntil([&] { return button->volumeSlider() && button->volumeSlider()->window()->paintedPixelCount() > 0; }));
@@ -136,15 +136,14 @@ TEST_F(PlayerViewOnDesktop, TheFloatingPanelMovesAndAdaptsToTheWindow) {
     EXPECT_TRUE(waitUntil([&] { return panel->frame() == before.offsetBy(-40, 100); })) << panel->frame().description();
 
     resizeWindow(280);
-    EXPECT_TRUE(waitUntil([&] { return !shownView(*view, "toggle full screen") && shownView(*view, "rewind"); }));
+    EXPECT_TRUE(waitUntil([&] { return !shownView(*view, "Full screen") && shownView(*view, "Rewind"); }));
     resizeWindow(640);
-    EXPECT_TRUE(
-        waitUntil([&] { return shownView(*view, "toggle full screen") && shownView(*view, "show chapter menu"); }));
+    EXPECT_TRUE(waitUntil([&] { return shownView(*view, "Full screen") && shownView(*view, "Chapters"); }));
 }
 
 TEST_F(PlayerViewOnDesktop, EntersAndLeavesFullScreen) {
     show(TLPlayerViewControlsStyle::Inline);
-    desktop.click(control("toggle full screen"));
+    desktop.click(control("Full screen"));
     ASSERT_TRUE(waitUntil([&] { return view->isFullScreen() && view->window()->isKeyWindow(); }));
     EXPECT_TRUE(waitUntil([&] { return view->window()->frame() == window->screen()->frame() && shownFrame() == 0; }));
     // Above the desktop's panels, also when another window has the keyboard.

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::string_view deviceButtonLabel = "show external playback menu";
+constexpr std::string_view deviceButtonLabel = "Output device";
 
 class RoutingOnDesktop : public testing::Test {
 protected:
@@ -61,7 +61,7 @@ protected:
         const auto window = desktop.showWindow(view, size);
         ASSERT_TRUE(soundComesToBeOnHeadset(false));
         EXPECT_FALSE(shownView(*view, deviceButtonLabel));
-        const auto playButton = shownView(*view, "play/pause");
+        const auto playButton = shownView(*view, "Play/pause");
         ASSERT_TRUE(playButton);
         const DWRect playFrame = playButton->convertRectToScreen(playButton->bounds());
 

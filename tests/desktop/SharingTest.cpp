@@ -27,7 +27,7 @@ protected:
         windowController->setWindow(desktop.showWindow(view));
         if (GetParam())
             windowController->setDocument(item);
-        ASSERT_TRUE(waitUntil([&] { return shownView(*view, "share") && view->isReadyForDisplay(); }));
+        ASSERT_TRUE(waitUntil([&] { return shownView(*view, "Share") && view->isReadyForDisplay(); }));
         view->layoutSubtreeIfNeeded();
         item->setReversePlaybackEndTime(KNTime(5, 4));
     }
@@ -43,7 +43,7 @@ protected:
 
 TEST_P(SharingOnDesktop, MailsTheTrimmedMovie) {
     item->setForwardPlaybackEndTime(KNTime(3, 1));
-    ASSERT_TRUE(desktop.chooseFromMenu(shownView(*view, "share"), "Email"));
+    ASSERT_TRUE(desktop.chooseFromMenu(shownView(*view, "Share"), "Email"));
 
     const auto arguments = mail.waitForArguments();
     ASSERT_THAT(arguments, testing::ElementsAre("--utf8", "--attach", testing::EndsWith(".mov")));
@@ -65,7 +65,7 @@ TEST_P(SharingOnDesktop, CancelStopsALongExport) {
         arguments.insert(arguments.end(), {"click", "1"});
         desktop.startXdotool(arguments);
     });
-    ASSERT_TRUE(desktop.chooseFromMenu(shownView(*view, "share"), "Email"));
+    ASSERT_TRUE(desktop.chooseFromMenu(shownView(*view, "Share"), "Email"));
 
     ASSERT_TRUE(waitUntil([&] { return controller && !exporting(); }, 100));
     EXPECT_TRUE(controller->isCancelled());

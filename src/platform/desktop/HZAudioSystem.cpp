@@ -101,6 +101,11 @@ private:
         PulseConnection::shared().perform([this] {
             PulseConnection& connection = PulseConnection::shared();
             _observation = connection.observeState([this](PulseConnection::State) { connectionDidChange(); });
+            const auto events = PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER;
+            _eventObservation = connection.observeEvents(pa_subscription_mask_t(events), [this](auto, auto) {
+                if (pa_context* context = PulseConnection::shared().context())
+                    list(context);
+            });
             if (connection.state() != PulseConnection::State::Connecting)
                 connectionDidChange();
         });
@@ -114,10 +119,6 @@ private:
         if (!context)
             return publish({.status = Inventory::Status::NoServer});
 
-        pa_context_set_subscribe_callback(
-            context, [](pa_context* sender, auto, auto, void* self) { from(self).list(sender); }, this);
-        const auto events = PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER;
-        PulseConnection::detach(pa_context_subscribe(context, pa_subscription_mask_t(events), nullptr, nullptr));
         list(context);
     }
 
@@ -170,6 +171,7 @@ private:
     bool _isListing = false;
     bool _hasMissedEvent = false;
     PNObservation _observation;
+    PNObservation _eventObservation;
 
     /// Guards `_published`.
     std::mutex _mutex;

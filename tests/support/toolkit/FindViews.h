@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/runtime/PNBundle.h"
 #include "platform/toolkit/PNView.h"
 
 /// Every view of a class from `root` down that shows, in the order of the tree. Opacity does not count.
@@ -16,11 +17,12 @@ std::vector<std::shared_ptr<View>> shownViews(PNView& root) {
     return found;
 }
 
-/// The view that shows and that screen readers know by that label, or null.
+/// The view that shows and that screen readers know by that label, or by the framework's text for that key; or null.
 template <class View = PNView>
 std::shared_ptr<View> shownView(PNView& root, std::string_view label) {
+    const std::string text = PNBundle::builtIn().localizedString(label);
     for (const auto& view : shownViews<View>(root))
-        if (view->accessibilityLabel() == label)
+        if (view->accessibilityLabel() == label || view->accessibilityLabel() == text)
             return view;
     return nullptr;
 }

@@ -9,7 +9,7 @@
 ///
 ///     TestStrip strip;
 ///     strip.show(provider->keyrail());          // or: strip.show(controller), or focus a view that has a bar
-///     strip.click(strip.find("play/pause"));
+///     strip.click(strip.find("Play/pause"));
 class TestStrip : public TestWindow {
 public:
     explicit TestStrip(std::shared_ptr<PNView> contentView = nullptr, DWSize size = {685, 120}, double scale = 1);

@@ -46,14 +46,14 @@ TYPED_TEST_SUITE(ViewWithStrip, Views);
 
 TYPED_TEST(ViewWithStrip, OffersThePlaybackBarWhileItHasTheFocus) {
     auto& window = this->window;
-    EXPECT_THAT(window.labels(), ElementsAre("play/pause", "elapsed time", "remaining time"));
+    EXPECT_THAT(window.labels(), ElementsAre("Play/pause", "Elapsed time", "Remaining time"));
     EXPECT_EQ(this->view->keyrailViewAppearCount(), 1);
-    window.click(window.find("play/pause"));
+    window.click(window.find("Play/pause"));
     settle();
     EXPECT_TRUE(this->controller->isPlaying());
 
     this->view->setShowsDurationInsteadOfRemainingTime(true);
-    EXPECT_THAT(window.labels(), ElementsAre("play/pause", "elapsed time", "duration"));
+    EXPECT_THAT(window.labels(), ElementsAre("Play/pause", "Elapsed time", "Duration"));
     this->view->setShowsDurationInsteadOfRemainingTime(false);
 
     window->setContentView(PNMake<PNView>());
@@ -106,7 +106,7 @@ TYPED_TEST(ViewWithStrip, TrimsFromTheStrip) {
     this->clock.advance(1);
     EXPECT_NEAR(this->controller->minTime(), 30, 2);
     EXPECT_THAT(results, ElementsAre(TLPlayerViewTrimResult::Cancelled, TLPlayerViewTrimResult::Trimmed));
-    EXPECT_TRUE(window.find("play/pause"));
+    EXPECT_TRUE(window.find("Play/pause"));
     EXPECT_EQ(this->view->keyrailViewAppearCount(), 1);
 }
 
@@ -122,7 +122,7 @@ TEST_F(PlayerViewWithStrip, FollowsTheControlsStyleAndThePlayer) {
 
     view->setPlayer(PNMake<ScriptedPlayer>(MediaScript::live()));
     clock.advance(1);
-    EXPECT_TRUE(window.find("skip back 30 seconds"));
+    EXPECT_TRUE(window.find("Skip back 30 seconds"));
     EXPECT_EQ(view->keyrailThumbnailPlayerLayer()->player(), view->player());
 }
 
@@ -146,7 +146,7 @@ TEST_F(PlayerViewWithStrip, KeepsItsBarThroughFullScreen) {
     for (const bool isFullScreen : {true, false}) {
         view->setIsFullScreen(isFullScreen);
         clock.advance(2);
-        EXPECT_TRUE(window.find("play/pause")) << isFullScreen;
+        EXPECT_TRUE(window.find("Play/pause")) << isFullScreen;
         EXPECT_EQ(view->keyrailViewAppearCount(), 1);
     }
 }

@@ -26,18 +26,18 @@ MediaScript featureFilm() {
 TEST_F(PlaybackControls, EveryStylePlaysAndPausesAndShowsWhichItIs) {
     for (const Style style : {Style::Inline, Style::Floating, Style::Minimal}) {
         setStyle(style);
-        window.click(control("play/pause"));
+        window.click(control("Play/pause"));
         settle();
         EXPECT_EQ(player->rate(), 1);
 
         // A set that comes to a player which is playing already.
         setStyle(Style::None);
         setStyle(style);
-        EXPECT_TRUE(control("play/pause").isOn());
-        window.click(control("play/pause"));
+        EXPECT_TRUE(control("Play/pause").isOn());
+        window.click(control("Play/pause"));
         settle();
         EXPECT_EQ(player->rate(), 0);
-        EXPECT_FALSE(control("play/pause").isOn());
+        EXPECT_FALSE(control("Play/pause").isOn());
     }
 }
 
@@ -46,13 +46,13 @@ TEST_F(PlaybackControls, TheTimelineFollowsAndSeeks) {
     clock.advance(10.3);
     EXPECT_THAT(shownTexts(), ElementsAre("0:10", "-0:50"));
 
-    auto& scrubber = control<TLScrubber>("timeline");
+    auto& scrubber = control<TLScrubber>("Timeline");
     window.drag({scrubber, scrubber.cell()->knobRect().center()}, scrubber, [&] { EXPECT_EQ(player->rate(), 0); });
     finishAnimations();
     EXPECT_NEAR(controller().currentTime(), 30, 0.6);
     EXPECT_EQ(player->rate(), 1);
 
-    window.click(control("toggle duration and remaining time"));
+    window.click(control("Show duration"));
     EXPECT_THAT(shownTexts(), ElementsAre("0:30", "1:00"));
     EXPECT_TRUE(PNMake<TLPlayerView>()->showsDurationInsteadOfRemainingTime());
     view->setShowsDurationInsteadOfRemainingTime(false);
@@ -60,17 +60,18 @@ TEST_F(PlaybackControls, TheTimelineFollowsAndSeeks) {
 
 TEST_F(PlaybackControls, TheFloatingPanelOffersWhatSuitsTheContent) {
     setStyle(Style::Floating);
-    const char* timeToggle = "toggle duration and remaining time";
-    EXPECT_THAT(shownButtons(), ElementsAre("mute", "full volume", "rewind", "play/pause", "fast forward", timeToggle));
+    const char* timeToggle = "Show duration";
+    EXPECT_THAT(shownButtons(), ElementsAre("Mute", "Full volume", "Rewind", "Play/pause", "Fast forward", timeToggle));
 
     view->setShowsFrameSteppingButtons(true);
     load({.hasAudio = false});
-    EXPECT_THAT(shownButtons(), ElementsAre("step frame backward", "play/pause", "step frame forward", timeToggle));
-    window.click(control("step frame forward"));
+    EXPECT_THAT(shownButtons(), ElementsAre("Step back one frame", "Play/pause", "Step forward one frame", timeToggle));
+    window.click(control("Step forward one frame"));
     EXPECT_THAT(item().takeSteps(), ElementsAre(1));
 
     load({.duration = PNInfinity, .hasAudio = false});
-    EXPECT_THAT(shownButtons(), ElementsAre("skip back 30 seconds", "play/pause", "skip forward to live broadcast"));
+    EXPECT_THAT(shownButtons(),
+                ElementsAre("Skip back 30 seconds", "Play/pause", "Skip forward to the live broadcast"));
     EXPECT_THAT(shownTexts(), ElementsAre("Live Broadcast"));
 }
 
@@ -86,13 +87,13 @@ TEST_F(PlaybackControls, ScanButtonsLatchOnAClickAndReturnAfterAHold) {
         return std::pair(rateWhileHeld, controller().rate());
     };
 
-    EXPECT_EQ(press("fast forward", 0.7), std::pair(2.0, 0.0));
-    EXPECT_EQ(press("fast forward", 0.2), std::pair(2.0, 2.0));
-    EXPECT_EQ(press("fast forward", 0.2), std::pair(2.0, 5.0));
+    EXPECT_EQ(press("Fast forward", 0.7), std::pair(2.0, 0.0));
+    EXPECT_EQ(press("Fast forward", 0.2), std::pair(2.0, 2.0));
+    EXPECT_EQ(press("Fast forward", 0.2), std::pair(2.0, 5.0));
     EXPECT_THAT(shownTexts(), Contains("5×"));
-    EXPECT_EQ(press("rewind", 0.7), std::pair(-2.0, 1.0));
+    EXPECT_EQ(press("Rewind", 0.7), std::pair(-2.0, 1.0));
 
-    window.mouseDown(control("rewind"));
+    window.mouseDown(control("Rewind"));
     window.send({.type = PNEventType::Pressure, .pressure = 1, .stage = 2});
     EXPECT_EQ(controller().rate(), -60);
     window.mouseUp();
@@ -107,19 +108,19 @@ TEST_F(PlaybackControls, MenusPickChaptersSoundAndSubtitles) {
         finishAnimations();
     };
 
-    choose("show chapter menu", "Chase");
+    choose("Chapters", "Chase");
     EXPECT_NEAR(controller().currentTime(), 20, 0.1);
-    choose("show media selection menu", "French");
+    choose("Audio and subtitles", "French");
     EXPECT_EQ(controller().currentAudioMediaSelectionOption()->displayName(), "French");
-    choose("show media selection menu", "German");
+    choose("Audio and subtitles", "German");
     EXPECT_EQ(controller().currentLegibleMediaSelectionOption()->displayName(), "German");
-    choose("show media selection menu", "Auto (Recommended)");
+    choose("Audio and subtitles", "Auto (Recommended)");
 }
 
 TEST_F(PlaybackControls, TheControlsStayUnderAnOpenMenu) {
     load(featureFilm());
-    window.moveMouse(control("show media selection menu"));
-    window.script({[&] { window.click(control("show media selection menu")); },
+    window.moveMouse(control("Audio and subtitles"));
+    window.script({[&] { window.click(control("Audio and subtitles")); },
                    [&] { window.moveMouse(*menuRow(*PNMenu::openMenu(), "German")); }, [&] { clock.advance(10); },
                    [&] { EXPECT_TRUE(view->showsControlsPane()); }, [&] { window.pressKey(PNEscapeCharacter); }});
     clock.advance(4);
@@ -128,12 +129,12 @@ TEST_F(PlaybackControls, TheControlsStayUnderAnOpenMenu) {
 
 TEST_F(PlaybackControls, AMenuClosesWhenItsSetIsReplaced) {
     load(featureFilm());
-    window.script({[&] { window.click(control("show chapter menu")); }, [&] { setStyle(Style::Minimal); }});
+    window.script({[&] { window.click(control("Chapters")); }, [&] { setStyle(Style::Minimal); }});
     EXPECT_EQ(PNMenu::openMenu(), nullptr);
 }
 
 TEST_F(PlaybackControls, TheVolumePopUpChangesTheVolumeAndHoldsTheControls) {
-    auto& button = control<TLVolumeButton>("mute/unmute");
+    auto& button = control<TLVolumeButton>("Mute");
     const PNColor glyph = window.colorAt({button, {4, 8}});
     window.moveMouse(button);
     ASSERT_NE(button.volumeSlider(), nullptr);
@@ -179,7 +180,7 @@ TEST_F(PlaybackControls, UnmutingUndoesAVolumeThatWasTurnedDownByOtherMeans) {
     setStyle(Style::None);
     setStyle(Style::Inline);
     controller().setVolume(0);
-    window.click(control("mute/unmute"));
+    window.click(control("Mute"));
     EXPECT_NEAR(controller().volume(), 0.6, 0.001);
 }
 
@@ -247,12 +248,12 @@ TEST_F(PlaybackControls, FloatingButtonsLeaveAsTheWindowNarrowsAndReturn) {
     };
 
     const auto wide = buttonsAt(640);
-    EXPECT_THAT(wide, IsSupersetOf({"show chapter menu", "show action menu", "toggle full screen", "mute"}));
+    EXPECT_THAT(wide, IsSupersetOf({"Chapters", "More actions", "Full screen", "Mute"}));
     const auto middling = buttonsAt(390);
     EXPECT_LT(middling.size(), wide.size());
-    EXPECT_THAT(middling, Contains("toggle full screen"));
-    EXPECT_THAT(buttonsAt(260), Not(Contains("mute")));
-    EXPECT_THAT(buttonsAt(100), IsSupersetOf({"rewind", "play/pause", "fast forward"}));
+    EXPECT_THAT(middling, Contains("Full screen"));
+    EXPECT_THAT(buttonsAt(260), Not(Contains("Mute")));
+    EXPECT_THAT(buttonsAt(100), IsSupersetOf({"Rewind", "Play/pause", "Fast forward"}));
     EXPECT_EQ(buttonsAt(390), middling);
     EXPECT_EQ(buttonsAt(640), wide);
 }
@@ -275,7 +276,7 @@ TEST_F(PlaybackControls, TheSlowMotionSliderEditsTheHostsRange) {
         TLNormalizedSlowMotionTimeRangeFromAssetSlowMotionTimeRange({{12, 1}, {18, 1}}, {60, 1}));
     setStyle(Style::Floating);
     EXPECT_EQ(panel()->frame().height(), 99);
-    EXPECT_EQ(control<TLScrubber>("timeline").maxValue(), 30);
+    EXPECT_EQ(control<TLScrubber>("Timeline").maxValue(), 30);
 
     // The first handle pushes the second along.
     const auto slider = shownViews<TLSlowMotionSlider>(*view).at(0);
@@ -312,7 +313,7 @@ TEST_F(PlaybackControls, TabGoesRoundTheFloatingPanelAndSpaceWorksEitherWay) {
         order.push_back(dynamic_cast<PNView&>(*window->firstResponder()).accessibilityLabel());
     }
     EXPECT_THAT(order,
-                ElementsAre("fast forward", "timeline", "mute", "volume", "full volume", "rewind", "play/pause"));
+                ElementsAre("Fast forward", "Timeline", "Mute", "Volume", "Full volume", "Rewind", "Play/pause"));
     window.pressKey(' ');
     EXPECT_FALSE(controller().isPlaying());
     window.click(*view);

@@ -1,5 +1,6 @@
 #include "platform/desktop/private/MPRISPlayer.h"
 
+#include "platform/desktop/private/ApplicationVolume.h"
 #include "platform/desktop/private/BusQueue.h"
 #include "platform/runtime/PNClock.h"
 #include "platform/runtime/PNNumbers.h"
@@ -32,6 +33,7 @@ constexpr const char* introspection = R"(
     <property name="CanRaise" type="b" access="read"/>
     <property name="HasTrackList" type="b" access="read"/>
     <property name="Identity" type="s" access="read"/>
+    <property name="DesktopEntry" type="s" access="read"/>
     <property name="SupportedUriSchemes" type="as" access="read"/>
     <property name="SupportedMimeTypes" type="as" access="read"/>
   </interface>
@@ -48,7 +50,7 @@ constexpr const char* introspection = R"(
     <property name="PlaybackStatus" type="s" access="read"/>
     <property name="Rate" type="d" access="readwrite"/>
     <property name="Metadata" type="a{sv}" access="read"/>
-    <property name="Volume" type="d" access="read"/>
+    <property name="Volume" type="d" access="readwrite"/>
     <property name="Position" type="x" access="read"/>
     <property name="MinimumRate" type="d" access="read"/>
     <property name="MaximumRate" type="d" access="read"/>
@@ -86,6 +88,12 @@ void sendSignal(const char* interface, const char* name, const QVariantList& arg
     performOnBusQueue([message] { bus().send(message); });
 }
 
+/// A property of the host's application, which a Qt host may have set: "applicationDisplayName", "desktopFileName".
+QString applicationProperty(const char* name) {
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application ? application->property(name).toString() : QString();
+}
+
 qlonglong microseconds(double seconds) {
     return PNSaturate<qlonglong>(std::round(seconds * 1e6));
 }
@@ -103,6 +111,9 @@ QDBusMessage unknownMethod(const QDBusMessage& call) {
 }
 
 } // namespace
+
+MPRISPlayer::MPRISPlayer(YNYonder& yonder)
+    : _yonder(yonder), _volumeObservation(ApplicationVolume::shared().observe([this] { announceChanges(); })) {}
 
 // Announcing
 
@@ -160,12 +171,20 @@ QVariantMap MPRISPlayer::properties(const QString& interface) const {
         return playerProperties();
     if (interface != rootInterface)
         return {};
-    return {{"Identity", QString::fromStdString(PNProcessInfo::processName())},
-            {"CanQuit", false},
-            {"CanRaise", false},
-            {"HasTrackList", false},
-            {"SupportedUriSchemes", QStringList()},
-            {"SupportedMimeTypes", QStringList()}};
+    // Qt gives the executable's name to a host that has not named itself.
+    const QString displayName = applicationProperty("applicationDisplayName");
+    QVariantMap root{{"Identity", displayName.isEmpty() ? QCoreApplication::applicationName() : displayName},
+                     {"CanQuit", false},
+                     {"CanRaise", false},
+                     {"HasTrackList", false},
+                     {"SupportedUriSchemes", QStringList()},
+                     {"SupportedMimeTypes", QStringList()}};
+    QString desktopEntry = applicationProperty("desktopFileName");
+    if (desktopEntry.endsWith(".desktop"))
+        desktopEntry.chop(8);
+    if (!desktopEntry.isEmpty())
+        root.insert("DesktopEntry", desktopEntry);
+    return root;
 }
 
 QVariantMap MPRISPlayer::playerProperties() const {
@@ -178,7 +197,7 @@ QVariantMap MPRISPlayer::playerProperties() const {
             {"Rate", rate == 0 ? 1.0 : rate},
             {"MinimumRate", -fastestRate},
             {"MaximumRate", fastestRate},
-            {"Volume", 1.0},
+            {"Volume", ApplicationVolume::shared().volume()},
             // Whether there is a chapter that way changes as time passes, unannounced, and a desktop that was told
             // "no" would not even send the key.
             {"CanGoNext", _yonder.supportedCommands().contains(YNCommand::Next)},
@@ -247,13 +266,24 @@ QDBusMessage MPRISPlayer::answerPropertiesCall(const QDBusMessage& call) {
         return call.createErrorReply(QDBusError::UnknownProperty, "No such property");
     if (call.member() == "Get")
         return call.createReply(QVariant::fromValue(QDBusVariant(all[name])));
-    if (name != "Rate")
-        return call.createErrorReply(QDBusError::PropertyReadOnly, "The property cannot be set");
+    return answerSetCall(call, name, arguments[2].value<QDBusVariant>().variant());
+}
 
-    const QVariant rate = arguments[2].value<QDBusVariant>().variant();
-    if (rate.typeId() != QMetaType::Double || !(std::fabs(rate.toDouble()) <= fastestRate))
+QDBusMessage MPRISPlayer::answerSetCall(const QDBusMessage& call, const QString& name, const QVariant& value) {
+    if (name != "Rate" && name != "Volume")
+        return call.createErrorReply(QDBusError::PropertyReadOnly, "The property cannot be set");
+    const double number = value.toDouble();
+    if (value.typeId() != QMetaType::Double || std::isnan(number))
+        return call.createErrorReply(QDBusError::InvalidArgs, "The value is no number");
+
+    if (name == "Volume") {
+        // Below 0 means silence. The process's sound goes no louder than it was made.
+        ApplicationVolume::shared().setVolume(PNClamp(number, 0, 1));
+        return call.createReply();
+    }
+    if (!(std::fabs(number) <= fastestRate))
         return call.createErrorReply(QDBusError::InvalidArgs, "The rate is out of range");
-    _yonder.sendCommand(YNCommand::ChangeRate, {.playbackRate = rate.toDouble()});
+    _yonder.sendCommand(YNCommand::ChangeRate, {.playbackRate = number});
     return call.createReply();
 }
 

@@ -7,11 +7,15 @@
 
 /// Shows a `YNYonder` on the session bus, as "org.mpris.MediaPlayer2.<program>.instance<process>".
 ///
+/// It goes by the names that the host gave its Qt application. Its volume is that of the process's own sound on the
+/// sound server, which it sets for the desktop and follows whoever changes it.
+///
 /// It lives on the main thread, where Qt delivers its calls. It has a connection of its own, so that a Qt host's use
 /// of the bus cannot collide with it, and leaves whatever may wait to the bus queue.
 class MPRISPlayer final : public QDBusVirtualObject {
 public:
-    explicit MPRISPlayer(YNYonder& yonder) : _yonder(yonder) {}
+    /// Starts watching the volume of the process's sound.
+    explicit MPRISPlayer(YNYonder& yonder);
 
     /// Takes or gives up the name, and signals what is new since the last call.
     void announceChanges();
@@ -32,9 +36,11 @@ private:
 
     QDBusMessage answer(const QDBusMessage& call);
     QDBusMessage answerPropertiesCall(const QDBusMessage& call);
+    QDBusMessage answerSetCall(const QDBusMessage& call, const QString& name, const QVariant& value);
     QDBusMessage answerPlayerCall(const QDBusMessage& call);
 
     YNYonder& _yonder;
+    PNObservation _volumeObservation;
 
     // What the desktop was last told.
     bool _ownsName = false;

@@ -40,6 +40,7 @@ struct PulseConnection::Implementation {
         const pa_context_state_t contextState = pa_context_get_state(context);
         if (contextState == PA_CONTEXT_READY) {
             attemptsLeft = reconnectAttempts;
+            subscribe();
             announce(State::Ready);
         } else if (!PA_CONTEXT_IS_GOOD(contextState))
             close();
@@ -56,6 +57,25 @@ struct PulseConnection::Implementation {
             api->time_restart(reconnectTimer, &when);
         }
         announce(State::Closed);
+    }
+
+    /// The server keeps one mask and one callback for each connection, which all event listeners share.
+    void subscribe() {
+        if (!context || pa_context_get_state(context) != PA_CONTEXT_READY)
+            return;
+        unsigned mask = PA_SUBSCRIPTION_MASK_NULL;
+        for (const auto& [number, listener] : eventListeners)
+            mask |= listener.mask;
+        const auto deliver = [](pa_context*, pa_subscription_event_type_t event, std::uint32_t index, void* self) {
+            auto& listeners = static_cast<Implementation*>(self)->eventListeners;
+            const auto facility = static_cast<unsigned>(event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK);
+            // A listener may end observations, its own among them.
+            for (const auto& [number, listener] : EventListeners(listeners))
+                if (listeners.contains(number) && (listener.mask & (1U << facility)))
+                    listener.call(event, index);
+        };
+        pa_context_set_subscribe_callback(context, deliver, this);
+        PulseConnection::detach(pa_context_subscribe(context, pa_subscription_mask_t(mask), nullptr, nullptr));
     }
 
     void announce(State newState) {
@@ -79,6 +99,12 @@ struct PulseConnection::Implementation {
     // Guarded by libpulse's lock.
     using Listeners = std::map<unsigned, Listener>;
     Listeners listeners;
+    struct EventListener {
+        unsigned mask;
+        std::function<void(pa_subscription_event_type_t, std::uint32_t)> call;
+    };
+    using EventListeners = std::map<unsigned, EventListener>;
+    EventListeners eventListeners;
     unsigned listenersAdded = 0;
     pa_context* context = nullptr;
     pa_time_event* reconnectTimer = nullptr;
@@ -156,6 +182,19 @@ PNObservation PulseConnection::observeState(std::function<void(State)> listener)
     return PNObservation([this, number] {
         const Lock lockForRemoval;
         _implementation->listeners.erase(number);
+    });
+}
+
+PNObservation
+PulseConnection::observeEvents(pa_subscription_mask_t mask,
+                               std::function<void(pa_subscription_event_type_t, std::uint32_t)> listener) {
+    const Lock lock;
+    const unsigned number = _implementation->listenersAdded++;
+    _implementation->eventListeners[number] = {mask, std::move(listener)};
+    _implementation->subscribe();
+    return PNObservation([this, number] {
+        const Lock lockForRemoval;
+        _implementation->eventListeners.erase(number);
     });
 }
 

@@ -45,6 +45,10 @@ public:
     /// Calls `listener` on libpulse's thread each time the state becomes `Ready` or `Closed`. Once the observation
     /// has ended, it is not running and will not run.
     PNObservation observeState(std::function<void(State)> listener);
+    /// Calls `listener` on libpulse's thread for each event of the server's that `mask` covers, from the next
+    /// connection on, or from now if ready. Once the observation has ended, it is not running and will not run.
+    PNObservation observeEvents(pa_subscription_mask_t mask,
+                                std::function<void(pa_subscription_event_type_t, std::uint32_t index)> listener);
     /// Runs a block on libpulse's thread, later and in order.
     void perform(std::function<void()> block);
 

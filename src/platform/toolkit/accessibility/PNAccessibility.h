@@ -56,7 +56,8 @@ public:
     /// The deepest element below this one at a point of the screen, or null. Goes by the children's frames.
     virtual std::shared_ptr<PNAccessibility> accessibilityHitTest(DWPoint point);
 
-    // The value: a number or a text, and for a check box whether it is checked.
+    // The value: a number or a text, and for a check box whether it is checked. A button whose value is a bool is a
+    // toggle, and the value says whether it is on.
 
     virtual PNValue accessibilityValue() const { return {}; }
     virtual PNValue accessibilityMinValue() const { return {}; }

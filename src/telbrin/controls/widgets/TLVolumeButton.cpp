@@ -66,8 +66,13 @@ TLVolumeButton::~TLVolumeButton() {
 }
 
 void TLVolumeButton::setVolume(double volume) {
-    if (assignIfChanged("volume", _volume, volume) && _volumeSlider)
+    const bool wasMuted = _volume == 0;
+    if (!assignIfChanged("volume", _volume, volume))
+        return;
+    if (_volumeSlider)
         _volumeSlider->setDoubleValue(volume);
+    if (wasMuted != (volume == 0))
+        PNAccessibilityPostNotification(*this, PNAccessibilityNotification::ValueChanged);
 }
 
 void TLVolumeButton::setEnabled(bool enabled) {

@@ -30,6 +30,8 @@ public:
     void hideVolumeSlider();
 
     void setEnabled(bool enabled) override;
+    /// On while muted, as the button is a mute toggle to a screen reader.
+    PNValue accessibilityValue() const override { return _volume == 0; }
     void mouseEntered(const PNEvent& event) override;
     void mouseExited(const PNEvent& event) override;
 

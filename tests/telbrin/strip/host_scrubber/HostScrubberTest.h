@@ -12,9 +12,9 @@
 
 #include <gmock/gmock.h>
 
-inline constexpr const char* playLabel = "play/pause";
-inline constexpr const char* backLabel = "skip back 30 seconds";
-inline constexpr const char* aheadLabel = "skip forward to live broadcast";
+inline constexpr const char* playLabel = "Play/pause";
+inline constexpr const char* backLabel = "Skip back 30 seconds";
+inline constexpr const char* aheadLabel = "Skip forward to the live broadcast";
 inline constexpr const char* expandLabel = "show timeline";
 
 /// A host with every optional member, which is also the scrubber's delegate.

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr auto skipBack = "skip back 30 seconds";
-constexpr auto skipToLive = "skip forward to live broadcast";
+constexpr auto skipBack = "Skip back 30 seconds";
+constexpr auto skipToLive = "Skip forward to the live broadcast";
 
 class LeavingHost : public FullStripHost {
     PN_OBJECT(LeavingHost, FullStripHost);
@@ -44,10 +44,10 @@ TYPED_TEST_SUITE(PlaybackItem, Providers);
 
 TYPED_TEST(PlaybackItem, AHostWithEveryMemberIsPlayedAndScrubbed) {
     auto& host = *this->host;
-    this->strip.click(this->button("play/pause"));
+    this->strip.click(this->button("Play/pause"));
     EXPECT_TRUE(host.isPlaying());
     host.setPlaying(false);
-    EXPECT_FALSE(this->button("play/pause").isOn());
+    EXPECT_FALSE(this->button("Play/pause").isOn());
 
     host.setTime(20);
     this->clock.advance(1);
@@ -65,7 +65,7 @@ TYPED_TEST(PlaybackItem, AHostWithEveryMemberIsPlayedAndScrubbed) {
 TYPED_TEST(PlaybackItem, AHostWithNoOptionalMemberCanOnlyBeScrubbed) {
     const auto bare = PNMake<BareStripHost>();
     this->provider->setPlaybackControlsController(bare);
-    EXPECT_FALSE(this->button("play/pause").isEnabled());
+    EXPECT_FALSE(this->button("Play/pause").isEnabled());
 
     const auto slider = this->template shown<TLStripSlider>().at(0);
     this->strip.drag({*slider, {1, 15}}, slider);
@@ -88,7 +88,7 @@ TYPED_TEST(PlaybackItem, TheHostMayGoInTheMiddleOfAScrub) {
     EXPECT_TRUE(host.expired());
     this->strip.dragMouse(slider);
     this->strip.mouseUp();
-    this->strip.click(this->button("play/pause"));
+    this->strip.click(this->button("Play/pause"));
     this->clock.advance(5);
     EXPECT_FALSE(adapter->isPlaying());
     EXPECT_EQ(adapter->contentDuration(), 0);
@@ -128,7 +128,7 @@ TYPED_TEST(PlaybackItem, ALiveStreamHasSkipButtonsInPlaceOfTheTimeline) {
     };
 
     moveTo(10);
-    EXPECT_THAT(this->strip.labels(), ElementsAre("play/pause", skipBack, skipToLive));
+    EXPECT_THAT(this->strip.labels(), ElementsAre("Play/pause", skipBack, skipToLive));
     EXPECT_FALSE(this->button(skipBack).isEnabled());
     moveTo(70);
     this->strip.click(this->button(skipBack));
@@ -185,11 +185,11 @@ TYPED_TEST(PlaybackItem, RunsNoTimerAndAsksForNothingWhileItDoesNotShow) {
 
 TYPED_TEST(PlaybackItem, LeavesThePlayButtonToTheDockrow) {
     QZLSetDockrowIdentifiers({std::string(QZLDockrowPlayPauseButtonIdentifier)});
-    EXPECT_FALSE(this->strip.find("play/pause"));
+    EXPECT_FALSE(this->strip.find("Play/pause"));
     this->host->setContentDuration(PNInfinity);
-    EXPECT_FALSE(this->strip.find("play/pause"));
+    EXPECT_FALSE(this->strip.find("Play/pause"));
     QZLSetDockrowIdentifiers({});
-    EXPECT_TRUE(this->strip.find("play/pause"));
+    EXPECT_TRUE(this->strip.find("Play/pause"));
 }
 
 TYPED_TEST(PlaybackItem, GoesWithItsProvider) {

@@ -161,28 +161,28 @@ INSTANTIATE_TEST_SUITE_P(, RecordingBar, Values(Generation::Keyrail, Generation:
                          [](const auto& test) { return test.param == Generation::Keyrail ? "Keyrail" : "Keyband"; });
 
 TEST_P(RecordingBar, DrivesAHostsRecorder) {
-    EXPECT_THAT(contents(), ElementsAre("(start recording)"));
+    EXPECT_THAT(contents(), ElementsAre("(Start recording)"));
     const auto recorder = PNMake<PlainRecorder>();
     setModel(recorder);
-    tap("start recording");
+    tap("Start recording");
     recorder->setTime(65);
-    EXPECT_THAT(contents(), ElementsAre("stop recording", EndsWith("1:05"), " · ", "2.0 MB"));
-    const DWPoint timePlace = Spot(strip.find("recorded time")).location;
+    EXPECT_THAT(contents(), ElementsAre("Stop recording", EndsWith("1:05"), " · ", "2.0 MB"));
+    const DWPoint timePlace = Spot(strip.find("Recording time")).location;
 
     provider->setOptionKeyPressed(true);
-    tap("pause recording");
+    tap("Pause recording");
     EXPECT_TRUE(recorder->isPaused());
-    EXPECT_EQ(button("stop recording")->bezelColor(), std::nullopt);
-    EXPECT_EQ(Spot(strip.find("recorded time")).location, timePlace);
+    EXPECT_EQ(button("Stop recording")->bezelColor(), std::nullopt);
+    EXPECT_EQ(Spot(strip.find("Recording time")).location, timePlace);
     provider->setOptionKeyPressed(false);
-    EXPECT_EQ(button("resume recording")->bezelColor(), PNColor::systemRedColor());
-    tap("resume recording");
+    EXPECT_EQ(button("Resume recording")->bezelColor(), PNColor::systemRedColor());
+    tap("Resume recording");
 
     recorder->setCanStop(false);
-    EXPECT_THAT(contents(), Contains("(stop recording)"));
+    EXPECT_THAT(contents(), Contains("(Stop recording)"));
     recorder->setCanStop(true);
-    tap("stop recording");
-    EXPECT_THAT(contents(), ElementsAre("start recording"));
+    tap("Stop recording");
+    EXPECT_THAT(contents(), ElementsAre("Start recording"));
 }
 
 TEST_P(RecordingBar, OutlivesAHostsRecorder) {
@@ -193,11 +193,11 @@ TEST_P(RecordingBar, OutlivesAHostsRecorder) {
     const auto adapter = provider->captureController();
     setModel(nullptr);
     provider->setCaptureController(adapter);
-    ASSERT_THAT(contents(), ElementsAre("start recording", "Microphone", "Inside*", "Silence"));
+    ASSERT_THAT(contents(), ElementsAre("Start recording", "Microphone", "Inside*", "Silence"));
 
     const std::weak_ptr<PNObject> weakRecorder = std::exchange(recorder, nullptr);
     EXPECT_TRUE(weakRecorder.expired());
-    tap("start recording");
+    tap("Start recording");
     tap("Silence");
     EXPECT_FALSE(adapter->isRecording() || adapter->canStartRecording());
 }
@@ -205,17 +205,17 @@ TEST_P(RecordingBar, OutlivesAHostsRecorder) {
 TEST_P(RecordingBar, PicksItsLayoutByTheNumberOfSources) {
     const auto recorder = PNMake<ScreenRecorder>();
     setModel(recorder);
-    EXPECT_THAT(contents(), ElementsAre("start recording"));
+    EXPECT_THAT(contents(), ElementsAre("Start recording"));
 
     provider->setControlsType(Microphone);
     tap("Silence");
-    EXPECT_THAT(contents(), ElementsAre("start recording", "Microphone", "Inside", "Silence*"));
+    EXPECT_THAT(contents(), ElementsAre("Start recording", "Microphone", "Inside", "Silence*"));
     EXPECT_TRUE(showsSegments());
 
     recorder->setMicrophones({"Inside", "Silence", "Broken"});
     tap("Inside");
     tap("Inside");
-    EXPECT_THAT(contents(), ElementsAre("start recording", "Microphone", "Inside*", "Silence", "(Broken)"));
+    EXPECT_THAT(contents(), ElementsAre("Start recording", "Microphone", "Inside*", "Silence", "(Broken)"));
     EXPECT_FALSE(showsSegments());
 
     recorder->setMicrophones({"Inside", "Desk"});
@@ -233,24 +233,24 @@ TEST_P(RecordingBar, PicksItsLayoutByTheNumberOfSources) {
     recorder->stopRecording();
     EXPECT_THAT(contents(), Contains("Desk*"));
     recorder->setMicrophones({"Inside"});
-    EXPECT_THAT(contents(), ElementsAre("start recording"));
+    EXPECT_THAT(contents(), ElementsAre("Start recording"));
 }
 
 TEST_P(RecordingBar, OffersTheSoundOfAScreenRecording) {
     const auto recorder = PNMake<ScreenRecorder>();
     setModel(recorder);
     provider->setControlsType(Screen);
-    EXPECT_THAT(contents(), ElementsAre("start recording", "Left", "Right", "microphone"));
-    const auto microphone = button("microphone");
+    EXPECT_THAT(contents(), ElementsAre("Start recording", "Left", "Right", "Microphone"));
+    const auto microphone = button("Microphone");
     for (const auto image : {PNImageNameKeyrailAudioInputMuteTemplate, PNImageNameKeyrailAudioInputTemplate}) {
-        tap("microphone");
+        tap("Microphone");
         EXPECT_EQ(microphone->image()->name(), image);
         EXPECT_EQ(microphone->frame().width(), 72);
     }
 
     recorder->setMicrophones({"Inside", "Silence", "Desk"});
     EXPECT_TRUE(microphone->showsDisclosureChevron());
-    tap("microphone");
+    tap("Microphone");
     EXPECT_THAT(contents(), ElementsAre("Close", "Microphone", "Inside*", "Silence", "Desk"));
     tap("Desk");
     EXPECT_EQ(strip.strip().shownPopover(), nullptr);
@@ -259,7 +259,7 @@ TEST_P(RecordingBar, OffersTheSoundOfAScreenRecording) {
     EXPECT_EQ(microphone->frame().width(), 144);
 
     setModel(nullptr);
-    EXPECT_THAT(contents(), ElementsAre("(start recording)", "(microphone)"));
+    EXPECT_THAT(contents(), ElementsAre("(Start recording)", "(Microphone)"));
 }
 
 TEST_P(RecordingBar, FollowsTheDevicesOfACaptureController) {
@@ -268,19 +268,19 @@ TEST_P(RecordingBar, FollowsTheDevicesOfACaptureController) {
     controller->session();
     setModel(controller);
     EXPECT_EQ(provider->captureController(), controller);
-    EXPECT_THAT(contents(), ElementsAre("(start recording)"));
+    EXPECT_THAT(contents(), ElementsAre("(Start recording)"));
 
     devices.addCamera("Lid", CaptureDevices::Location::BuiltIn);
     const auto webcam = devices.addCamera("Webcam");
     tap("Webcam");
-    EXPECT_THAT(contents(), ElementsAre("(start recording)", "Lid", "Webcam*"));
+    EXPECT_THAT(contents(), ElementsAre("(Start recording)", "Lid", "Webcam*"));
     EXPECT_TRUE(showsSegments());
 
     const auto desk = devices.addMicrophone("Desk");
     devices.addMicrophone("Headset");
     tap("Headset");
     EXPECT_THAT(contents(),
-                ElementsAre("(start recording)", "Camera", "Lid", "Webcam*", "Microphone", "Desk", "Headset*"));
+                ElementsAre("(Start recording)", "Camera", "Lid", "Webcam*", "Microphone", "Desk", "Headset*"));
 
     // One device goes while a finger is on its button, and then the chosen one.
     const Spot place = button("Desk");
@@ -289,7 +289,7 @@ TEST_P(RecordingBar, FollowsTheDevicesOfACaptureController) {
     strip.touch(PNTouchPhase::Ended, place);
     devices.unplug(webcam);
     tap("Lid");
-    EXPECT_THAT(contents(), ElementsAre("(start recording)"));
+    EXPECT_THAT(contents(), ElementsAre("(Start recording)"));
     EXPECT_EQ(controller->selectedAudioInputSourceItem()->localizedDisplayName(), "Headset");
 
     // The search for wireless devices goes with the model that the picker had on appearing, until it disappears:

@@ -30,7 +30,7 @@ namespace {
 using Style = TLCaptureViewControlsStyle;
 using Titles = std::vector<std::string>;
 
-constexpr auto menuButton = "show capture device selection menu";
+constexpr auto menuButton = "Camera and microphone";
 
 struct Host final : TLCaptureViewDelegate {
     void captureViewStartRecordingToFileOutput(TLCaptureView&, TLCaptureFileOutput& output) override {
@@ -131,7 +131,7 @@ protected:
 
 TEST_F(CaptureView, ShowsTheControlsOfItsStyleAndTakesTheFocusAlong) {
     show();
-    EXPECT_THAT(shownButtons(), ElementsAre("start recording", "mute/unmute", menuButton));
+    EXPECT_THAT(shownButtons(), ElementsAre("Start recording", "Mute", menuButton));
     EXPECT_EQ(shownViews<TLAudioLevelIndicatorView>(*view).size(), 1);
     EXPECT_GT(shownViews<TLAudioLevelIndicatorView>(*view).at(0)->frame().width(), 400);
     const auto inlineSet = view->captureControlsViewController();
@@ -141,9 +141,9 @@ TEST_F(CaptureView, ShowsTheControlsOfItsStyleAndTakesTheFocusAlong) {
     view->setFloatingCaptureControlsMargin({.bottom = 150});
     show(Style::Floating);
     EXPECT_EQ(inlineSet->captureController(), nullptr);
-    EXPECT_THAT(shownButtons(), UnorderedElementsAre("mute", "full volume", "start recording", menuButton));
-    EXPECT_TRUE(control("start recording").isFirstResponder());
-    EXPECT_EQ(Spot(control("start recording")).location.x, Spot(view).location.x);
+    EXPECT_THAT(shownButtons(), UnorderedElementsAre("Mute", "Full volume", "Start recording", menuButton));
+    EXPECT_TRUE(control("Start recording").isFirstResponder());
+    EXPECT_EQ(Spot(control("Start recording")).location.x, Spot(view).location.x);
     EXPECT_EQ(shownViews<TLMovableView>(*view).at(0)->frame(), DWRect(161, 158, 318, 75));
     // A new margin waits for the next set, and a negative one is refused only where that set is placed.
     view->setFloatingCaptureControlsMargin({.bottom = 0});
@@ -183,11 +183,11 @@ TEST_F(CaptureView, RecordButtonFollowsTheStatusAndTheOptionKey) {
         };
         constexpr auto option = PNEventModifierFlags::Option;
 
-        EXPECT_EQ(press("start recording", "CaptureRecordTemplate"), TLCaptureStatus::Recording);
-        EXPECT_EQ(press("pause recording", "CapturePauseTemplate", option), TLCaptureStatus::Paused);
-        EXPECT_EQ(button.accessibilityLabel(), "stop recording");
-        EXPECT_EQ(press("resume recording", "CaptureRecordTemplate"), TLCaptureStatus::Recording);
-        press("stop recording", "CaptureStopTemplate");
+        EXPECT_EQ(press("Start recording", "CaptureRecordTemplate"), TLCaptureStatus::Recording);
+        EXPECT_EQ(press("Pause recording", "CapturePauseTemplate", option), TLCaptureStatus::Paused);
+        EXPECT_EQ(button.accessibilityLabel(), "Stop recording");
+        EXPECT_EQ(press("Resume recording", "CaptureRecordTemplate"), TLCaptureStatus::Recording);
+        press("Stop recording", "CaptureStopTemplate");
         awaitIdle();
 
         view->setFinishingRecording(true);
@@ -202,9 +202,9 @@ TEST_F(CaptureView, ForgetsTheOptionKeyWhenAnotherWindowTakesTheKeyboard) {
     show();
     window.pressKey(U' ');
     window.setModifiers(PNEventModifierFlags::Option);
-    EXPECT_THAT(shownButtons(), Contains("pause recording"));
+    EXPECT_THAT(shownButtons(), Contains("Pause recording"));
     const TestWindow other;
-    control("stop recording").performClick();
+    control("Stop recording").performClick();
     awaitIdle();
 }
 
@@ -212,16 +212,16 @@ TEST_F(CaptureView, AClickInTheStripComesBeforeTheReleaseOfTheKeyThatFollowedIt)
     TestStrip strip(view);
     strip->makeFirstResponder(view.get());
     finishAnimations();
-    strip.click(strip.find("start recording"));
+    strip.click(strip.find("Start recording"));
     strip.setModifiers(PNEventModifierFlags::Option);
     // All three wait in the queue together, as they do on a busy machine.
-    const DWPoint place = strip.strip().convertPointFromScreen(Spot(strip.find("pause recording")).location);
+    const DWPoint place = strip.strip().convertPointFromScreen(Spot(strip.find("Pause recording")).location);
     PNApplication& application = PNApplication::shared();
     for (const PNEventType type : {PNEventType::LeftMouseDown, PNEventType::LeftMouseUp})
         application.postEvent({.type = type, .window = PNWeak(&strip.strip()), .locationInWindow = place});
     application.postEvent({.type = PNEventType::FlagsChanged, .window = strip.window()});
     strip.update();
-    ASSERT_NE(strip.find("resume recording"), nullptr);
+    ASSERT_NE(strip.find("Resume recording"), nullptr);
     controller().stopRecording();
     awaitIdle();
 }
@@ -249,10 +249,10 @@ TEST_F(CaptureView, RecordsOnlyThroughADelegateWhichMayThrow) {
     EXPECT_EQ(log.count("*** TLCaptureView: ignoring exception 'no room' that raised during delegate method"), 1);
 
     view->setDelegate({});
-    EXPECT_FALSE(control("start recording").isEnabled());
+    EXPECT_FALSE(control("Start recording").isEnabled());
     view->setDelegate(host);
     host = nullptr;
-    window.click(control("start recording"));
+    window.click(control("Start recording"));
     EXPECT_EQ(log.count("TLCaptureView delegate is nil."), 1);
 }
 
@@ -286,11 +286,11 @@ TEST_F(CaptureView, ChoosesDevicesAndQualityFromItsMenu) {
 TEST_F(CaptureView, SaysWhatIsWrongWithItsDevices) {
     show();
     devices.unplug(camera);
-    EXPECT_THAT(control<PNView>("device error").toolTip(), HasSubstr("Front"));
-    EXPECT_FALSE(control("start recording").isEnabled());
+    EXPECT_THAT(control<PNView>("Device error").toolTip(), HasSubstr("Front"));
+    EXPECT_FALSE(control("Start recording").isEnabled());
     camera = devices.plugInAgain(camera);
-    EXPECT_EQ(shownView(*view, "device error"), nullptr);
-    EXPECT_TRUE(control("start recording").isEnabled());
+    EXPECT_EQ(shownView(*view, "Device error"), nullptr);
+    EXPECT_TRUE(control("Start recording").isEnabled());
     EXPECT_TRUE(isCloseTo(previewAfter(*camera, 0x00FF00), {0, 1, 0}, 0.1));
 
     devices.unplug(camera);
@@ -300,7 +300,7 @@ TEST_F(CaptureView, SaysWhatIsWrongWithItsDevices) {
     show();
     EXPECT_NE(shownView(*view, "There is no connected camera."), nullptr);
     window.pressKey(U' ');
-    window.click(control("start recording"));
+    window.click(control("Start recording"));
     EXPECT_FALSE(controller().isRecording());
 }
 
@@ -322,13 +322,13 @@ TEST_F(CaptureView, SetsTheMonitoringVolume) {
     show();
     for (const auto& [before, after] : {std::pair{0.F, 1.F}, {0.6F, 0.F}, {0.F, 0.6F}}) {
         controller().setAudioPreviewVolume(before);
-        control("mute/unmute").performClick();
+        control("Mute").performClick();
         EXPECT_EQ(controller().audioPreviewVolume(), after);
     }
     show(Style::Floating);
-    window.click(control("full volume"));
+    window.click(control("Full volume"));
     EXPECT_EQ(controller().audioPreviewVolume(), 1);
-    window.click(control("mute"));
+    window.click(control("Mute"));
     window.pressKey(PNUpArrowFunctionKey);
     EXPECT_FLOAT_EQ(controller().audioPreviewVolume(), 0.1F);
 }
@@ -348,11 +348,11 @@ TEST_F(CaptureView, StopsItsOwnSessionButNeverAHosts) {
     EXPECT_THROW(view->setSession(session, false, false), PNInternalInconsistencyException);
     view->setSession(session, true, false);
     EXPECT_TRUE(isCloseTo(previewAfter(*camera, 0xFF0000), {1, 0, 0}, 0.1));
-    EXPECT_THAT(shownButtons(), ElementsAre("start recording", menuButton));
-    EXPECT_TRUE(control("start recording").isEnabled());
+    EXPECT_THAT(shownButtons(), ElementsAre("Start recording", menuButton));
+    EXPECT_TRUE(control("Start recording").isEnabled());
     EXPECT_THAT(shownViews<TLAudioLevelIndicatorView>(*view), IsEmpty());
     show(Style::Floating);
-    EXPECT_THAT(shownButtons(), UnorderedElementsAre("start recording", menuButton));
+    EXPECT_THAT(shownButtons(), UnorderedElementsAre("Start recording", menuButton));
 
     const std::weak_ptr<TLCaptureController> weakController = view->captureController();
     view->keyrail();

@@ -70,6 +70,7 @@ void announceValue(QAccessibleInterface& counterpart) {
     } else if (counterpart.state().checkable) {
         QAccessible::State changed;
         changed.checked = true;
+        changed.pressed = counterpart.role() == QAccessible::Button;
         QAccessibleStateChangeEvent event(&counterpart, changed);
         QAccessible::updateAccessibility(&event);
     }

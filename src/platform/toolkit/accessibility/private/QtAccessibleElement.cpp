@@ -157,9 +157,12 @@ QAccessible::State QtAccessibleElement::state() const {
     state.disabled = !source->isAccessibilityEnabled();
     state.focusable = !source->accessibilityActions().empty();
     state.focused = source->isAccessibilityFocused();
-    state.checkable =
-        kind == PNAccessibilityRole::CheckBox || (kind == PNAccessibilityRole::MenuItem && value.isNumber());
+    // A button with a state is a toggle. Readers take either mark for its being on, so it gets both.
+    const bool isToggle = kind == PNAccessibilityRole::Button && value.isBool();
+    state.checkable = kind == PNAccessibilityRole::CheckBox || isToggle ||
+                      (kind == PNAccessibilityRole::MenuItem && value.isNumber());
     state.checked = state.checkable && value.isNumber() && value.as<bool>();
+    state.pressed = isToggle && state.checked;
     state.hasPopup = kind == PNAccessibilityRole::MenuButton;
     return state;
 }

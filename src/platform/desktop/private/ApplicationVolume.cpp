@@ -1,0 +1,141 @@
+#include "platform/desktop/private/ApplicationVolume.h"
+
+#include "platform/desktop/private/PulseConnection.h"
+#include "platform/runtime/PNNumbers.h"
+#include "platform/runtime/PNQueue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+/// The server's steps are finer than anybody can hear, and a volume that was set should read back as it was set.
+double rounded(double volume) {
+    return std::round(volume * 1e4) / 1e4;
+}
+
+} // namespace
+
+struct ApplicationVolume::Implementation {
+    struct Stream {
+        std::uint32_t index;
+        pa_cvolume volume;
+        bool isWritable;
+    };
+
+    // On libpulse's thread.
+
+    void connectionDidChange() {
+        isListing = false;
+        streams.clear();
+        if (pa_context* context = PulseConnection::shared().context())
+            list(context);
+    }
+
+    /// The server answers with one stream at a time, and then with the end of the list.
+    void list(pa_context* context) {
+        hasMissedEvent = std::exchange(isListing, true);
+        if (hasMissedEvent)
+            return;
+        partial.clear();
+        PulseConnection::detach(pa_context_get_sink_input_info_list(context, addStream, this));
+    }
+
+    static void addStream(pa_context* context, const pa_sink_input_info* stream, int, void* self) {
+        auto& implementation = *static_cast<Implementation*>(self);
+        if (stream) {
+            if (stream->client == pa_context_get_index(context) && stream->has_volume)
+                implementation.partial.push_back({stream->index, stream->volume, stream->volume_writable != 0});
+            return;
+        }
+        implementation.finishListing(context);
+    }
+
+    void finishListing(pa_context* context) {
+        streams = partial;
+        isListing = false;
+        if (!streams.empty()) {
+            pa_volume_t loudest = PA_VOLUME_MUTED;
+            for (const Stream& stream : streams)
+                loudest = std::max(loudest, pa_cvolume_max(&stream.volume));
+            const double volume = rounded(pa_sw_volume_to_linear(loudest));
+            PNQueue::main().async([this, volume] { didChange(volume); });
+        }
+        if (hasMissedEvent)
+            list(context);
+    }
+
+    void send(double volume) {
+        pa_context* context = PulseConnection::shared().context();
+        for (Stream& stream : streams) {
+            if (!context || !stream.isWritable)
+                continue;
+            pa_cvolume_scale(&stream.volume, pa_sw_volume_from_linear(volume));
+            PulseConnection::detach(
+                pa_context_set_sink_input_volume(context, stream.index, &stream.volume, nullptr, nullptr));
+        }
+    }
+
+    std::vector<Stream> streams;
+    std::vector<Stream> partial;
+    bool isListing = false;
+    bool hasMissedEvent = false;
+    PNObservation stateObservation;
+    PNObservation eventObservation;
+
+    // On the main thread.
+
+    void didChange(double newVolume) {
+        if (std::exchange(volume, newVolume) == newVolume)
+            return;
+        // A listener may end observations, its own among them.
+        for (const auto& [number, listener] : Listeners(listeners))
+            if (listeners.contains(number))
+                listener();
+    }
+
+    double volume = 1;
+    using Listeners = std::map<unsigned, std::function<void()>>;
+    Listeners listeners;
+    unsigned listenersAdded = 0;
+};
+
+ApplicationVolume::ApplicationVolume() : _implementation(new Implementation) {
+    PulseConnection& connection = PulseConnection::shared();
+    connection.open();
+    connection.perform([implementation = _implementation] {
+        PulseConnection& server = PulseConnection::shared();
+        implementation->stateObservation =
+            server.observeState([implementation](PulseConnection::State) { implementation->connectionDidChange(); });
+        implementation->eventObservation =
+            server.observeEvents(PA_SUBSCRIPTION_MASK_SINK_INPUT, [implementation](auto, auto) {
+                if (pa_context* context = PulseConnection::shared().context())
+                    implementation->list(context);
+            });
+        if (server.state() != PulseConnection::State::Connecting)
+            implementation->connectionDidChange();
+    });
+}
+
+ApplicationVolume& ApplicationVolume::shared() {
+    static auto* volume = new ApplicationVolume;
+    return *volume;
+}
+
+double ApplicationVolume::volume() const {
+    return _implementation->volume;
+}
+
+void ApplicationVolume::setVolume(double volume) {
+    const double normal = rounded(PNClamp(volume, 0, 1));
+    PulseConnection::shared().perform([implementation = _implementation, normal] { implementation->send(normal); });
+}
+
+PNObservation ApplicationVolume::observe(std::function<void()> listener) {
+    const unsigned number = _implementation->listenersAdded++;
+    _implementation->listeners[number] = std::move(listener);
+    return PNObservation([implementation = _implementation, number] { implementation->listeners.erase(number); });
+}
