@@ -7,7 +7,8 @@
 /// One unbroken stretch of the media, still compressed: from a little behind the playhead to as far as has been read.
 ///
 /// Video and sound each have a cursor that can go back, so that resuming, a change of rate or a short seek reads
-/// nothing again. Subtitles are handed out once. The owner does the locking.
+/// nothing again. Subtitles are handed out once. Packets whose times are far ahead of the rest are left out. The owner
+/// does the locking.
 class PacketBuffer {
 public:
     /// The stretch is being read for a playhead at `start`.
@@ -57,6 +58,8 @@ private:
     };
 
     std::optional<std::size_t> keyFrameIndex(Microseconds time) const;
+    /// Whether its time is too far ahead of the rest to be true.
+    bool isStray(const Packet& packet) const;
 
     Lane _video;
     Lane _sound;
