@@ -94,7 +94,10 @@ void PlaybackSession::update() {
         return updateOpening();
 
     if (hasNothingToPlay())
-        return fail(TLMakeMediaError(TLMediaErrorCode::DecodeFailed));
+        return fail(TLMakeMediaError(TLMediaErrorCode::DecodeFailed,
+                                     {.failureReason = "It holds no pictures or sound that can be played."}));
+    if (_progress.streams.video && _video.isUndecodable())
+        goOnWithoutVideo();
     followMediaEnd();
     // What was read before a failure is played first.
     if (_progress.error && playhead() >= _progress.playableUntil)
