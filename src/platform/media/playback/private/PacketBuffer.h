@@ -36,6 +36,7 @@ public:
     /// Where the last picture or sound ends. Nothing without packets.
     std::optional<Microseconds> end() const { return _end; }
     std::size_t unreadByteCount() const { return _video.unreadByteCount + _sound.unreadByteCount; }
+    bool isEmpty() const { return _video.packets.empty() && _sound.packets.empty(); }
 
     /// False when the key frame for `time` has been discarded.
     bool canDecodeVideoAt(Microseconds time) const { return !_hasLostKeyFrame || keyFrameIndex(time); }

@@ -111,7 +111,7 @@ void PlaybackSession::showSubtitle() {
 bool PlaybackSession::hasNothingToPlay() const {
     if (_progress.error || _progress.start > 0 || _reporter.hasReportedPicture())
         return false;
-    if (_progress.isAtEnd && !_progress.end)
+    if (_progress.isEmpty)
         return true;
     if (_progress.streams.sound || !_progress.streams.video)
         return false;
