@@ -15,4 +15,11 @@ inline constexpr Microseconds networkSilence = 10 * oneSecond;
 /// Seconds that the sound server may take to connect a stream before playback goes on by the system's clock.
 inline constexpr double soundConnection = 0.5;
 
+// Damaged media. These are measured in the media's own time, not the clock's, so that a slow machine or a slow
+// server makes no good file fail.
+
+/// Video that has given no picture at all while the decoder went through this much of it, in one pass from a key
+/// frame, counts as undecodable: the item goes on as sound alone, or fails without sound.
+inline constexpr Microseconds picturelessVideo = 10 * oneSecond;
+
 } // namespace WaitLimits

@@ -2,6 +2,7 @@
 #include "platform/media/assets/TLURLAsset.h"
 #include "platform/runtime/PNClock.h"
 #include "support/media/WatchedPlayer.h"
+#include "support/runtime/PrivateServers.h"
 #include "support/runtime/TestClock.h"
 #include "support/runtime/TestEnvironment.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <random>
 
 namespace {
@@ -194,6 +196,20 @@ TEST(Playback, ADamagedFilePlaysThePartThatIsSound) {
         EXPECT_EQ(watched.item->currentTime(), watched.item->duration());
         EXPECT_NEAR(watched.time(), isTruncated ? 6 : 12, 1);
     }
+}
+
+// The reader finds the end while the film plays, with a sound server to set its pace, and the item's end moves there.
+TEST(Playback, AFilmCutShortEndsWhereItsDataDoes) {
+    const PrivateSoundServer server;
+    const std::string path = copyOfFixture(Fixture::WebM);
+    writeFile(path, readFile(path).substr(0, std::filesystem::file_size(path) * 3 / 5));
+
+    WatchedPlayer watched(PNURL::fileURL(path));
+    ASSERT_TRUE(watched.waitUntilReady());
+    EXPECT_NEAR(watched.item->duration().seconds(), 4, 0.01);
+    ASSERT_TRUE(watched.playToEnd());
+    EXPECT_LT(watched.item->duration().seconds(), 3);
+    EXPECT_EQ(watched.item->currentTime(), watched.item->duration());
 }
 
 TEST(Playback, AThousandRandomCommandsEndInAConsistentState) {

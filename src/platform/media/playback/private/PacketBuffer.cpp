@@ -6,6 +6,9 @@ namespace {
 
 /// How far apart a container may keep a picture and its sound.
 constexpr Microseconds longestInterleaving = 4 * oneSecond;
+/// A packet this far ahead of everything read so far carries a damaged time: containers keep their streams much
+/// closer together than this, and a real jump in time would be a gap of silence and a still picture at best.
+constexpr Microseconds strayDistance = 30 * oneSecond;
 /// Bounds what is kept of a stream whose key frames are very far apart.
 constexpr std::size_t mostBytesBehind = 32 << 20;
 
@@ -43,6 +46,9 @@ PacketBuffer::PacketBuffer(Microseconds start, bool hasVideo, bool hasSound) : _
 void PacketBuffer::append(Packet packet) {
     if (packet.stream->type() == AVMEDIA_TYPE_SUBTITLE)
         return _subtitles.push_back(std::move(packet));
+    // Its pictures or sound would be shown far from where they belong, and the media would seem to end there.
+    if (isStray(packet))
+        return;
 
     Lane& lane = packet.stream->type() == AVMEDIA_TYPE_VIDEO ? _video : _sound;
     if (hasTime(packet)) {
@@ -127,6 +133,13 @@ std::optional<Microseconds> PacketBuffer::pictureTime(Microseconds time) const {
             latest = std::max(latest.value_or(packet.time()), packet.time());
     }
     return latest;
+}
+
+bool PacketBuffer::isStray(const Packet& packet) const {
+    if (!hasTime(packet))
+        return false;
+    const Microseconds reached = std::max({_start, _video.readUntil, _sound.readUntil});
+    return std::max(packet.time(), packet.decodeTime()) > reached + strayDistance;
 }
 
 std::optional<std::size_t> PacketBuffer::keyFrameIndex(Microseconds time) const {

@@ -7,7 +7,8 @@
 /// One unbroken stretch of the media, still compressed: from a little behind the playhead to as far as has been read.
 ///
 /// Video and sound each have a cursor that can go back, so that resuming, a change of rate or a short seek reads
-/// nothing again. Subtitles are handed out once. The owner does the locking.
+/// nothing again. Subtitles are handed out once. Packets whose times are far ahead of the rest are left out. The owner
+/// does the locking.
 class PacketBuffer {
 public:
     /// The stretch is being read for a playhead at `start`.
@@ -35,6 +36,7 @@ public:
     /// Where the last picture or sound ends. Nothing without packets.
     std::optional<Microseconds> end() const { return _end; }
     std::size_t unreadByteCount() const { return _video.unreadByteCount + _sound.unreadByteCount; }
+    bool isEmpty() const { return _video.packets.empty() && _sound.packets.empty(); }
 
     /// False when the key frame for `time` has been discarded.
     bool canDecodeVideoAt(Microseconds time) const { return !_hasLostKeyFrame || keyFrameIndex(time); }
@@ -57,6 +59,8 @@ private:
     };
 
     std::optional<std::size_t> keyFrameIndex(Microseconds time) const;
+    /// Whether its time is too far ahead of the rest to be true.
+    bool isStray(const Packet& packet) const;
 
     Lane _video;
     Lane _sound;

@@ -67,6 +67,7 @@ PacketReader::Progress PacketReader::progress() const {
             .start = _buffer.start(),
             .playableUntil = _isAtEnd ? _buffer.end().value_or(0) : _buffer.playableUntil(),
             .isExhausted = _isAtEnd || isFull(),
+            .isEmpty = _isAtEnd && !_error && _buffer.isEmpty(),
             .end = _isAtEnd && !_error ? _buffer.end() : std::nullopt,
             .error = _error};
 }

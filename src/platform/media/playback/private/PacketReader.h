@@ -29,6 +29,8 @@ public:
         Microseconds playableUntil = 0;
         /// Nothing more will come: the media has ended, reading has failed, or the buffer is full.
         bool isExhausted = false;
+        /// All that there is has been read, and there are no packets of these streams.
+        bool isEmpty = false;
         /// Where the media really ends, once that has been read.
         std::optional<Microseconds> end;
         std::shared_ptr<PNError> error;

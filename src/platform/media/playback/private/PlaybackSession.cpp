@@ -94,8 +94,15 @@ void PlaybackSession::update() {
         return updateOpening();
 
     if (hasNothingToPlay())
-        return fail(TLMakeMediaError(TLMediaErrorCode::DecodeFailed));
+        return fail(TLMakeMediaError(TLMediaErrorCode::DecodeFailed,
+                                     {.failureReason = "It holds no pictures or sound that can be played."}));
+    // Either may change the state, after which this turn is over.
+    const State former = _state;
+    if (_progress.streams.video && _video.isUndecodable())
+        goOnWithoutVideo();
     followMediaEnd();
+    if (_state != former)
+        return;
     // What was read before a failure is played first.
     if (_progress.error && playhead() >= _progress.playableUntil)
         return fail(_progress.error);

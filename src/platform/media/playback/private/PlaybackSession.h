@@ -76,6 +76,8 @@ private:
     void describeTracks();
     void showSubtitle();
     bool hasNothingToPlay() const;
+    /// The video gives no pictures, so the item plays as sound alone.
+    void goOnWithoutVideo();
     void followMediaEnd();
     void reportState();
     void describeBuffer();

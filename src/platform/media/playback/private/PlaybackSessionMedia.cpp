@@ -106,12 +106,29 @@ void PlaybackSession::showSubtitle() {
     _reporter.reportSubtitle(_subtitles ? _subtitles->textAt(playhead()) : "");
 }
 
-/// There is no sound, and the decoder has been through all of the video without finding a picture.
+/// The media has ended without a packet from its start; or there is no sound, and the decoder has been through all
+/// of the video without finding a picture, or found it undecodable.
 bool PlaybackSession::hasNothingToPlay() const {
-    if (_progress.streams.sound || _progress.error || _progress.start > 0 || _reporter.hasReportedPicture())
+    if (_progress.error || _progress.start > 0 || _reporter.hasReportedPicture())
+        return false;
+    if (_progress.isEmpty)
+        return true;
+    if (_progress.streams.sound || !_progress.streams.video)
         return false;
     const auto [picture, isFinal] = _video.currentPicture();
-    return isFinal && !picture;
+    return (isFinal && !picture) || _video.isUndecodable();
+}
+
+void PlaybackSession::goOnWithoutVideo() {
+    PacketReader::Streams streams = _progress.streams;
+    streams.video = nullptr;
+    if (_state == State::Playing)
+        enter(State::Waiting);
+    _video.selectStreams(streams, playhead());
+    _progress = _reader.progress();
+    _report.presentationSize = {};
+    _report.canStepForward = _report.canStepBackward = false;
+    describeTracks();
 }
 
 /// A truncated file ends before its header says, and the duration of some files is only estimated.

@@ -1,5 +1,7 @@
 #include "platform/media/playback/private/VideoPipeline.h"
 
+#include "platform/media/private/WaitLimits.h"
+
 #include <utility>
 
 namespace {
@@ -45,8 +47,12 @@ void VideoPipeline::aim(const Aim& aim) {
 void VideoPipeline::selectStreams(const PacketReader::Streams& streams, Microseconds time) {
     Lock lock(_mutex);
     _reader.select(streams, time);
-    if (_reader.progress().info->isSeekable)
+    if (_reader.progress().info->isSeekable || !streams.video)
         _pass.reset();
+    if (!streams.video) {
+        _aim.reset();
+        _store.clear();
+    }
     _wakeup.notify();
 }
 
@@ -70,6 +76,11 @@ PictureStore::Lookup VideoPipeline::neighbour(int direction) const {
     return _store.neighbourOf(_aim->time, direction);
 }
 
+bool VideoPipeline::isUndecodable() const {
+    Lock lock(_mutex);
+    return _isUndecodable;
+}
+
 bool VideoPipeline::isPrimed() const {
     Lock lock(_mutex);
     if (_aim->heading == Heading::Backward)
@@ -83,7 +94,7 @@ void VideoPipeline::run() {
     while (!_isStopping) {
         // Set before the reader is asked, so that a packet which comes just afterwards wakes this thread.
         _isWaitingForReader = true;
-        if (_lookback && !isLookbackWanted())
+        if (_lookback && (!_aim || !isLookbackWanted()))
             endLookback(lock);
         const bool hasWork = _aim && plan();
         if (hasWork && decode(lock))
@@ -192,6 +203,7 @@ bool VideoPipeline::planBackward() {
 void VideoPipeline::beginPass(Pass::Direction direction, Microseconds anchor) {
     const Microseconds latestStart = direction == Pass::Direction::Forward ? std::max(anchor, _aim->latest) : anchor;
     _pass = Pass{.direction = direction, .anchor = anchor, .latestStart = latestStart};
+    _picturelessStretch.reset();
     _reader.load(latestStart);
 }
 
@@ -206,6 +218,7 @@ bool VideoPipeline::decode(Lock& lock) {
         return true;
 
     if (frame) {
+        _hasDecoded = true;
         auto picture = std::make_shared<const TLPlaybackPicture>(std::move(frame), _decoder.stream());
         isPassing(Pass::Direction::Forward) ? acceptForward(std::move(picture)) : acceptBackward(std::move(picture));
     } else if (_decoder.isDrained()) {
@@ -247,6 +260,7 @@ bool VideoPipeline::feedDecoder() {
     const bool isExhausted = _reader.progress().isExhausted;
     if (auto packet = _reader.take(AVMEDIA_TYPE_VIDEO)) {
         hurry();
+        notePicturelessStretch(*packet);
         _decoder.send(std::move(*packet));
         return true;
     }
@@ -301,7 +315,22 @@ void VideoPipeline::collectEarlier(std::deque<SharedPicture>& collected, Microse
     collected.push_back(std::move(picture));
 }
 
+void VideoPipeline::notePicturelessStretch(const Packet& packet) {
+    const Microseconds time = packet.decodeTime();
+    if (_hasDecoded || time == AV_NOPTS_VALUE)
+        return;
+    if (!_picturelessStretch)
+        _picturelessStretch.emplace(time, time);
+    auto& [first, last] = *_picturelessStretch;
+    last = std::max(last, time);
+    if (last - first > WaitLimits::picturelessVideo && !std::exchange(_isUndecodable, true))
+        _didProgress();
+}
+
 void VideoPipeline::endPass() {
+    // All that there is went through the decoder without a picture, if there was anything.
+    if (!_hasDecoded && _reader.progress().end)
+        _isUndecodable = true;
     if (isPassing(Pass::Direction::Backward)) {
         _store.prepend(std::move(_pass->collected));
         _pass.reset();

@@ -48,7 +48,7 @@ public:
 
     /// Nothing is decoded before the first aim.
     void aim(const Aim& aim);
-    /// Changes the reader's streams, which breaks off the open pass.
+    /// Changes the reader's streams, which breaks off the open pass. Without video, it stops for good.
     void selectStreams(const PacketReader::Streams& streams, Microseconds time);
     void readerDidProgress();
 
@@ -58,6 +58,9 @@ public:
     PictureStore::Lookup neighbour(int direction) const;
     /// Whether the clock can start in the direction of the aim without running out of pictures at once.
     bool isPrimed() const;
+    /// Whether the video has yet to give its first picture, though the decoder has been through all of it, or through
+    /// `WaitLimits::picturelessVideo` of it in one pass: damaged data, or a codec that does not open.
+    bool isUndecodable() const;
 
 private:
     struct Pass {
@@ -103,6 +106,8 @@ private:
     bool cue();
     bool feedDecoder();
     void hurry();
+    /// Marks the video undecodable once a pass has gone too far without a picture.
+    void notePicturelessStretch(const Packet& packet);
     void acceptForward(SharedPicture picture);
     void acceptBackward(SharedPicture picture);
     /// Adds a picture to those gathered before the store's first one, within the store's bound. Pictures before a gap,
@@ -137,6 +142,10 @@ private:
     std::optional<Aim> _aim;
     PictureStore _store;
     std::optional<Pass> _pass;
+    /// Until the first picture: the decode times of the first and the last packet of this pass, if any.
+    bool _hasDecoded = false;
+    std::optional<std::pair<Microseconds, Microseconds>> _picturelessStretch;
+    bool _isUndecodable = false;
     bool _isStopping = false;
 
     std::thread _thread;

@@ -1,0 +1,255 @@
+#include "platform/media/playback/TLPlayerItem.h"
+#include "platform/runtime/PNClock.h"
+#include "platform/runtime/PNNotificationCenter.h"
+#include "support/media/WatchedPlayer.h"
+#include "support/runtime/PrivateServers.h"
+#include "support/runtime/TestClock.h"
+#include "support/runtime/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+constexpr double filmDuration = 1.2;
+/// Wall time for one playback to end, one way or another, on top of the film's own time.
+constexpr double patience = 25;
+constexpr int copiesPerDamage = 3;
+
+struct Container {
+    std::string name;
+    std::string extension;
+    std::vector<std::string> arguments;
+    /// What the first sample data begins with: what comes before is the header. Ogg has its own way.
+    std::string firstData;
+    /// The packets carry their own times, which the damage of stray times changes.
+    bool hasPESTimes = false;
+};
+
+std::ostream& operator<<(std::ostream& stream, const Container& container) {
+    return stream << container.name;
+}
+
+const Container containers[] = {
+    {"MP4", "mp4", {"-c:v", "libx264", "-bf", "2", "-c:a", "aac", "-movflags", "+faststart"}, "mdat"},
+    {"MOV", "mov", {"-c:v", "libx264", "-c:a", "pcm_s16le", "-movflags", "+faststart"}, "mdat"},
+    {"FragmentedMP4",
+     "mp4",
+     {"-c:v", "libx264", "-c:a", "aac", "-movflags", "frag_keyframe+empty_moov+default_base_moof"},
+     "moof"},
+    {"WebM",
+     "webm",
+     {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-c:a", "libopus"},
+     "\x1F\x43\xB6\x75"},
+    {"Ogg", "ogg", {"-c:v", "libtheora", "-c:a", "libvorbis"}, ""},
+    {"MPEGTS", "ts", {"-c:v", "libx264", "-c:a", "aac"}, std::string("\0\0\1\xE0", 4), true},
+    {"MPEGPS", "mpg", {"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "vob"}, std::string("\0\0\1\xE0", 4), true},
+    {"MPEG1", "mpg", {"-c:v", "mpeg1video", "-c:a", "mp2", "-f", "mpeg"}, std::string("\0\0\1\xE0", 4), true},
+    {"AVI", "avi", {"-c:v", "mpeg4", "-c:a", "libmp3lame"}, "movi"},
+};
+
+enum class Damage { CutInHeader, FlippedInHeader, FlippedInData, ZeroedRange, StrayTimes };
+
+const char* nameOf(Damage damage) {
+    switch (damage) {
+    case Damage::CutInHeader: return "cut in the header";
+    case Damage::FlippedInHeader: return "bits flipped in the header";
+    case Damage::FlippedInData: return "bits flipped in the data";
+    case Damage::ZeroedRange: return "a range zeroed";
+    case Damage::StrayTimes: return "stray times";
+    }
+    return "";
+}
+
+std::string filmIn(const Container& container) {
+    std::vector<std::string> arguments{"-f", "lavfi", "-i", "testsrc=s=160x90:r=25",
+                                       "-f", "lavfi", "-i", "sine=r=44100"};
+    arguments.insert(arguments.end(), {"-t", std::to_string(filmDuration), "-pix_fmt", "yuv420p", "-g", "10"});
+    arguments.insert(arguments.end(), {"-fflags", "+bitexact", "-flags", "+bitexact", "-threads", "1"});
+    arguments.insert(arguments.end(), container.arguments.begin(), container.arguments.end());
+    return readFile(customFixture("damaged-" + container.name + "." + container.extension, arguments));
+}
+
+/// An Ogg stream starts with pages of headers, which have no position in time.
+std::size_t oggHeaderSize(const std::string& bytes) {
+    for (std::size_t page = bytes.find("OggS"); page != std::string::npos; page = bytes.find("OggS", page + 4)) {
+        std::uint64_t granule = 0;
+        for (int i = 7; i >= 0; --i)
+            granule = granule << 8 | static_cast<std::uint8_t>(bytes[page + 6 + i]);
+        if (granule != 0)
+            return page;
+    }
+    return bytes.size() / 4;
+}
+
+std::size_t headerSize(const Container& container, const std::string& bytes) {
+    if (container.firstData.empty())
+        return oggHeaderSize(bytes);
+    const std::size_t found = bytes.find(container.firstData);
+    return found == std::string::npos ? bytes.size() / 4 : std::max<std::size_t>(found, 16);
+}
+
+std::uint64_t readPESTime(const std::string& bytes, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return std::uint64_t{static_cast<std::uint8_t>(bytes[at + i])}; };
+    return (byte(0) >> 1 & 7) << 30 | byte(1) << 22 | (byte(2) >> 1) << 15 | byte(3) << 7 | byte(4) >> 1;
+}
+
+void writePESTime(std::string& bytes, std::size_t at, std::uint64_t time) {
+    const char prefix = static_cast<char>(bytes[at] & 0xF0);
+    bytes[at] = static_cast<char>(prefix | (time >> 29 & 0x0E) | 1);
+    bytes[at + 1] = static_cast<char>(time >> 22);
+    bytes[at + 2] = static_cast<char>((time >> 14 & 0xFE) | 1);
+    bytes[at + 3] = static_cast<char>(time >> 7);
+    bytes[at + 4] = static_cast<char>((time << 1 & 0xFE) | 1);
+}
+
+/// Where the presentation times of the packets of MPEG streams are, in MPEG-2 or MPEG-1 headers.
+std::vector<std::size_t> pesTimes(const std::string& bytes) {
+    std::vector<std::size_t> times;
+    for (std::size_t at = bytes.find(std::string("\0\0\1", 3)); at != std::string::npos && at + 20 < bytes.size();
+         at = bytes.find(std::string("\0\0\1", 3), at + 3)) {
+        const auto id = static_cast<std::uint8_t>(bytes[at + 3]);
+        if ((id & 0xE0) != 0xC0 && (id & 0xF0) != 0xE0)
+            continue;
+        std::size_t field = at + 6;
+        if ((bytes[field] & 0xC0) == 0x80) {
+            if (bytes[field + 1] & 0x80)
+                times.push_back(field + 3);
+            continue;
+        }
+        while (static_cast<std::uint8_t>(bytes[field]) == 0xFF && field < at + 20)
+            ++field;
+        if ((bytes[field] & 0xC0) == 0x40)
+            field += 2;
+        if ((bytes[field] & 0xE0) == 0x20)
+            times.push_back(field);
+    }
+    return times;
+}
+
+/// An AVI index counts the sound in bytes, so one size that is far too large puts the rest of it far away.
+void strayAVITimes(std::string& bytes, std::mt19937& random) {
+    const std::size_t index = bytes.rfind("idx1");
+    ASSERT_NE(index, std::string::npos);
+    std::vector<std::size_t> soundEntries;
+    for (std::size_t entry = index + 8; entry + 16 <= bytes.size(); entry += 16)
+        if (bytes.compare(entry + 2, 2, "wb") == 0)
+            soundEntries.push_back(entry);
+    ASSERT_FALSE(soundEntries.empty());
+    bytes[soundEntries[random() % soundEntries.size()] + 15] ^= 0x40;
+}
+
+std::string damaged(const Container& container, std::string bytes, Damage damage, std::mt19937& random) {
+    const std::size_t header = std::min(headerSize(container, bytes), bytes.size() - 1);
+    const auto anywhereIn = [&](std::size_t from, std::size_t to) {
+        return from + random() % std::max<std::size_t>(to - from, 1);
+    };
+    const auto flip = [&](std::size_t from, std::size_t to) {
+        for (auto count = 1 + random() % 4; count > 0; --count)
+            bytes[anywhereIn(from, to)] ^= static_cast<char>(1 << random() % 8);
+    };
+    switch (damage) {
+    case Damage::CutInHeader: bytes.resize(anywhereIn(header / 2, std::min(bytes.size(), header + 3000))); break;
+    case Damage::FlippedInHeader: flip(0, header); break;
+    case Damage::FlippedInData: flip(header, bytes.size()); break;
+    case Damage::ZeroedRange: {
+        const std::size_t start = anywhereIn(0, bytes.size());
+        const std::size_t length = std::min<std::size_t>(64 + random() % 6000, bytes.size() - start);
+        bytes.replace(start, length, length, '\0');
+        break;
+    }
+    case Damage::StrayTimes:
+        if (container.extension == "avi") {
+            strayAVITimes(bytes, random);
+        } else {
+            const auto times = pesTimes(bytes);
+            EXPECT_GT(times.size(), 10U);
+            constexpr std::uint64_t farAway = 84'843ULL * 90'000;
+            for (auto count = 1 + random() % 3; count > 0 && !times.empty(); --count) {
+                const std::size_t at = times[random() % times.size()];
+                writePESTime(bytes, at, (readPESTime(bytes, at) + farAway) & ((1ULL << 33) - 1));
+            }
+        }
+        break;
+    }
+    return bytes;
+}
+
+std::vector<Damage> damagesFor(const Container& container) {
+    std::vector<Damage> damages{Damage::CutInHeader, Damage::FlippedInHeader, Damage::FlippedInData,
+                                Damage::ZeroedRange};
+    if (container.hasPESTimes || container.extension == "avi")
+        damages.push_back(Damage::StrayTimes);
+    return damages;
+}
+
+/// Plays the file to its end at that rate, and expects it to show a picture and end, to play its sound and end, or to
+/// fail with an error, in a bounded time.
+void play(const std::string& path, float rate, Damage damage) {
+    WatchedPlayer watched(PNURL::fileURL(path));
+    int endCount = 0;
+    const auto observation = PNNotificationCenter::defaultCenter().observe(
+        TLPlayerItemDidPlayToEndTimeNotification, watched.item.get(), [&](const PNNotification&) { ++endCount; });
+    const auto hasFailed = [&] { return watched.item->status() == TLPlayerItemStatus::Failed; };
+    watched.player->setRate(rate);
+
+    // A flipped bit in a header can make a film of hours, whose end is sought rather than waited for. Stray times in
+    // the packets must not do that.
+    bool hasSkipped = damage == Damage::StrayTimes;
+    const auto isOver = [&] {
+        const double duration = watched.item->duration().seconds();
+        if (!hasSkipped && watched.time() > filmDuration + 0.5 && duration > watched.time() + 1) {
+            hasSkipped = true;
+            watched.player->seekToTime(KNTime::fromSeconds(duration - 0.5), KNTime::zero(), KNTime::zero(), {});
+        }
+        return hasFailed() || (endCount > 0 && watched.player->rate() == 0);
+    };
+    const double start = PNClock::now();
+    ASSERT_TRUE(waitUntil(isOver, filmDuration / rate + patience))
+        << "after " << PNClock::now() - start << " s the item is "
+        << (watched.item->status() == TLPlayerItemStatus::ReadyToPlay ? "ready" : "unknown") << " at " << watched.time()
+        << " of " << watched.item->duration().seconds() << " s, with the rate " << watched.player->rate() << " and "
+        << (watched.layer->isReadyForDisplay() ? "a" : "no") << " picture";
+
+    if (hasFailed()) {
+        ASSERT_NE(watched.item->error(), nullptr);
+        EXPECT_NE(watched.item->error()->localizedDescription(), "");
+        return;
+    }
+    ASSERT_TRUE(watched.item->hasEnabledAudio() || watched.item->hasEnabledVideo());
+    // Video that gives no picture counts as absent.
+    EXPECT_EQ(watched.layer->isReadyForDisplay(), watched.item->hasEnabledVideo());
+    EXPECT_EQ(watched.item->currentTime(), watched.item->duration());
+    if (damage == Damage::StrayTimes) {
+        EXPECT_LT(watched.item->duration().seconds(), filmDuration + 1);
+    }
+    runFor(0.1);
+    EXPECT_EQ(endCount, 1);
+}
+
+class DamagedPlayback : public testing::TestWithParam<Container> {};
+
+// To try other damage: --gtest_random_seed=N
+TEST_P(DamagedPlayback, EndsInAPictureOrSoundAndTheEndOrElseInAnError) {
+    const std::string film = filmIn(GetParam());
+    // The sound server sets the pace of playing, and the engine's states follow it.
+    const PrivateSoundServer server;
+    const std::string directory = makeTemporaryDirectory();
+    std::mt19937 random(GTEST_FLAG_GET(random_seed));
+    for (const Damage damage : damagesFor(GetParam())) {
+        for (int copy = 0; copy < copiesPerDamage && !HasFatalFailure(); ++copy) {
+            const std::string path = directory + "/" + std::to_string(copy) + "." + GetParam().extension;
+            writeFile(path, damaged(GetParam(), film, damage, random));
+            for (const float rate : {1.0F, 4.0F}) {
+                SCOPED_TRACE(std::string(nameOf(damage)) + ", copy " + std::to_string(copy) + ", rate " +
+                             std::to_string(static_cast<int>(rate)));
+                play(path, rate, damage);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, DamagedPlayback, testing::ValuesIn(containers), testing::PrintToStringParamName());
+
+} // namespace
