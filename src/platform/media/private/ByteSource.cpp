@@ -120,8 +120,9 @@ int ByteSource::explain(int result) const {
 }
 
 void ByteSource::close() {
-    avio_closep(&_context);
+    // Closing a secure connection still calls the interrupt callback, after the context has been freed.
     _watch->context = nullptr;
+    avio_closep(&_context);
 }
 
 PNURL ByteSource::location() const {
