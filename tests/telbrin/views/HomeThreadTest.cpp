@@ -56,6 +56,9 @@ TEST_F(HomeThread, AViewOrAPlayerUsedFromAnotherThreadTellsTheHandlerWhichCallIt
     const auto otherPlayer = PNMake<TLPlayer>();
     const auto window = PNMake<PNWindow>(DWRect(0, 0, 100, 50));
     const auto subview = PNMake<PNView>();
+    playerView->setPlayer(player);
+    const auto controller = playerView->playerController();
+    ASSERT_TRUE(waitUntil([&] { return controller->canPlay(); }));
     const std::pair<std::string, std::function<void()>> calls[] = {
         {"TLPlayer::play", [&] { player->play(); }},
         {"TLPlayer::setRate", [&] { player->setRate(2); }},
@@ -79,6 +82,9 @@ TEST_F(HomeThread, AViewOrAPlayerUsedFromAnotherThreadTellsTheHandlerWhichCallIt
         {"PNView::addSubview", [&] { playerView->addSubview(subview); }},
         {"PNWindow::setContentView", [&] { window->setContentView(playerView); }},
         {"PNWindow::orderFront", [&] { window->orderFront(); }},
+        {"TLPlayerController::seekFrameForward", [&] { controller->seekFrameForward(); }},
+        {"TLPlayerController::play", [&] { controller->play(); }},
+        {"TLPlayerController::setRate", [&] { controller->setRate(2); }},
     };
     const auto formerController = audioView->playerController();
     for (const auto& [name, call] : calls)
@@ -100,6 +106,10 @@ TEST_F(HomeThread, AViewOrAPlayerUsedFromAnotherThreadTellsTheHandlerWhichCallIt
     EXPECT_EQ(subview->superview(), nullptr);
     EXPECT_NE(window->contentView(), playerView);
     EXPECT_FALSE(window->isVisible());
+    settle();
+    EXPECT_EQ(controller->rate(), 0);
+    EXPECT_FALSE(controller->isSeeking());
+    EXPECT_EQ(player->currentTime(), KNTime::zero());
 }
 
 TEST_F(HomeThread, APlayersTimeAndSeeksAreForAnyThread) {
