@@ -120,8 +120,9 @@ int ByteSource::explain(int result) const {
 }
 
 void ByteSource::close() {
-    avio_closep(&_context);
+    // Closing a connection may still ask the callback whether to stop, once the context has been freed.
     _watch->context = nullptr;
+    avio_closep(&_context);
 }
 
 PNURL ByteSource::location() const {
