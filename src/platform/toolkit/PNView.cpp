@@ -83,6 +83,8 @@ void PNView::addSubview(const std::shared_ptr<PNView>& view) {
 }
 
 void PNView::addSubview(const std::shared_ptr<PNView>& view, PNWindowOrderingMode place, const PNView* sibling) {
+    if (!PNAssertMainThread())
+        return;
     if (!view)
         return;
     if (isDescendantOf(view.get()))
@@ -111,6 +113,8 @@ void PNView::insertSubview(const std::shared_ptr<PNView>& view, PNWindowOrdering
 }
 
 void PNView::replaceSubview(PNView& oldView, const std::shared_ptr<PNView>& newView) {
+    if (!PNAssertMainThread())
+        return;
     if (oldView._superview != this || &oldView == newView.get())
         return;
     addSubview(newView, PNWindowOrderingMode::Above, &oldView);
@@ -119,6 +123,8 @@ void PNView::replaceSubview(PNView& oldView, const std::shared_ptr<PNView>& newV
 
 // `views` is a copy of its own, since the caller's list may be the one that the removals change.
 void PNView::setSubviews(Views views) {
+    if (!PNAssertMainThread())
+        return;
     for (const auto& subview : Views(_subviews))
         if (std::find(views.begin(), views.end(), subview) == views.end())
             subview->removeFromSuperview();
@@ -127,6 +133,8 @@ void PNView::setSubviews(Views views) {
 }
 
 void PNView::removeFromSuperview() {
+    if (!PNAssertMainThread())
+        return;
     if (_superview || _window)
         move(nullptr, nullptr, [] {});
 }
@@ -210,6 +218,8 @@ void PNView::visitSubtree(const std::function<void(PNView&)>& visit) {
 // Showing
 
 void PNView::setHidden(bool hidden) {
+    if (!PNAssertMainThread())
+        return;
     auto change = changing("hidden");
     if (hidden == _hidden)
         return;
@@ -255,6 +265,8 @@ bool PNView::isHiddenOrHasHiddenAncestor() const {
 }
 
 void PNView::setAlphaValue(double alpha) {
+    if (!PNAssertMainThread())
+        return;
     animator().stopAnimatingKey("alphaValue");
     auto change = changing("alphaValue");
     _alphaValue = PNClamp(alpha, 0, 1);

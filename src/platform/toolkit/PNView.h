@@ -47,7 +47,9 @@ enum class PNFocusRingType { Default = 0, None = 1, Exterior = 2 };
 /// Every view shows through one `LMLayer`: it either draws in `drawRect` or sets up that layer. Once per pass of the
 /// run loop, a window calls `layout` on the views that need it, from the top down, and then has the marked ones draw.
 ///
-/// Keys: "frame", "bounds", "hidden", "alphaValue", "toolTip", "window". Main thread.
+/// Keys: "frame", "bounds", "hidden", "alphaValue", "toolTip", "window". Main thread: a change of the frame, the
+/// bounds, the tree, the visibility, the opacity or a mark for layout or display from elsewhere goes to the assertion
+/// handler, and does nothing.
 class PNView : public PNResponder, public PNAccessibility, public PNAnimatable, public PNCoding, public PNLayoutItem {
     PN_OBJECT(PNView, PNResponder);
 

@@ -1,5 +1,6 @@
 // A view's frame, its coordinates and the layout pass.
 
+#include "platform/runtime/PNException.h"
 #include "platform/runtime/PNNotificationCenter.h"
 #include "platform/runtime/PNScope.h"
 #include "platform/toolkit/PNApplication.h"
@@ -47,6 +48,8 @@ Mapping mappingBetween(const PNView* from, const PNView* to) {
 } // namespace
 
 void PNView::setFrame(const DWRect& frame) {
+    if (!PNAssertMainThread())
+        return;
     animator().stopAnimatingKey("frame");
     const auto self = PNRetain(this);
     const DWRect oldFrame = _frame;
@@ -62,6 +65,8 @@ void PNView::setFrame(const DWRect& frame) {
 }
 
 void PNView::setFrameOrigin(DWPoint origin) {
+    if (!PNAssertMainThread())
+        return;
     const DWRect oldFrame = _frame;
     if (std::isfinite(origin.x) && std::isfinite(origin.y))
         _frame.origin = origin;
@@ -69,6 +74,8 @@ void PNView::setFrameOrigin(DWPoint origin) {
 }
 
 void PNView::setFrameSize(DWSize size) {
+    if (!PNAssertMainThread())
+        return;
     const DWRect oldFrame = _frame;
     if (size == _frame.size || !std::isfinite(size.width) || !std::isfinite(size.height))
         return;
@@ -94,6 +101,8 @@ void PNView::frameDidChange(const DWRect& oldFrame) {
 }
 
 void PNView::setBoundsOrigin(DWPoint origin) {
+    if (!PNAssertMainThread())
+        return;
     auto change = changing("bounds");
     _boundsOrigin = origin;
     syncLayerGeometry();
@@ -175,6 +184,8 @@ void PNView::resizeSubviewsWithOldSize(DWSize oldSize) {
 }
 
 void PNView::setNeedsLayout(bool needsLayout) {
+    if (!PNAssertMainThread())
+        return;
     _needsLayout = needsLayout;
     if (!needsLayout)
         return;

@@ -2,6 +2,7 @@
 
 #include "platform/layers/LMLayer.h"
 #include "platform/layers/LMTransaction.h"
+#include "platform/runtime/PNException.h"
 #include "platform/toolkit/PNAnimationContext.h"
 #include "platform/toolkit/PNWindow.h"
 
@@ -149,6 +150,8 @@ void PNView::adoptBackingScale() {
 }
 
 void PNView::setNeedsDisplay(bool needsDisplay) {
+    if (!PNAssertMainThread())
+        return;
     _needsDisplay = needsDisplay;
     if (!needsDisplay)
         return;

@@ -78,6 +78,8 @@ WindowSurface& PNWindow::surface() {
 }
 
 void PNWindow::setContentView(std::shared_ptr<PNView> view) {
+    if (!PNAssertMainThread())
+        return;
     if (view == _contentView)
         return;
     if (const auto previous = _contentView)
@@ -140,6 +142,8 @@ void PNWindow::setAppearance(PNAppearance appearance) {
 // Geometry
 
 void PNWindow::setFrame(const DWRect& frame) {
+    if (!PNAssertMainThread())
+        return;
     animator().stopAnimatingKey("frame");
     if (!frame.isFinite())
         return;
@@ -197,10 +201,14 @@ void PNWindow::followLayout(DWSize size) {
 }
 
 void PNWindow::setContentSize(DWSize size) {
+    if (!PNAssertMainThread())
+        return;
     setFrame({{_frame.minX(), _frame.maxY() - size.height}, size});
 }
 
 void PNWindow::center() {
+    if (!PNAssertMainThread())
+        return;
     setFrameOrigin(screen()->visibleFrame().center() - DWPoint{_frame.width() / 2, _frame.height() / 2});
 }
 
@@ -227,6 +235,8 @@ void PNWindow::adoptScale() {
 // Showing
 
 void PNWindow::orderFront() {
+    if (!PNAssertMainThread())
+        return;
     const auto self = PNRetain(this);
     adoptScale();
     layoutIfNeeded();
@@ -235,6 +245,8 @@ void PNWindow::orderFront() {
 }
 
 void PNWindow::makeKeyAndOrderFront() {
+    if (!PNAssertMainThread())
+        return;
     const auto self = PNRetain(this);
     orderFront();
     if (_visible && canBecomeKeyWindow())
@@ -242,6 +254,8 @@ void PNWindow::makeKeyAndOrderFront() {
 }
 
 void PNWindow::orderOut() {
+    if (!PNAssertMainThread())
+        return;
     const auto self = PNRetain(this);
     adoptVisibility(false);
     if (_surface && !_visible)
@@ -249,6 +263,8 @@ void PNWindow::orderOut() {
 }
 
 void PNWindow::close() {
+    if (!PNAssertMainThread())
+        return;
     const auto self = PNRetain(this);
     if (_visible) {
         saveRestorableState();
@@ -261,6 +277,8 @@ void PNWindow::close() {
 }
 
 void PNWindow::performClose() {
+    if (!PNAssertMainThread())
+        return;
     if (PNHasAny(_styleMask, PNWindowStyleMask::Closable))
         return close();
     PNApplication::shared().postEvent(
@@ -304,6 +322,8 @@ void PNWindow::setLevel(PNWindowLevel level) {
 }
 
 void PNWindow::toggleFullScreen() {
+    if (!PNAssertMainThread())
+        return;
     const auto self = PNRetain(this);
     surface().setFullScreen(!_fullScreen);
 }
@@ -313,6 +333,8 @@ void PNWindow::adoptFullScreen(bool fullScreen) {
 }
 
 QWindow* PNWindow::embeddedQtWindow() {
+    if (!PNAssertMainThread())
+        return nullptr;
     return surface().embed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/PNColor.h"
+#include "platform/runtime/PNException.h"
 #include "platform/runtime/PNTimer.h"
 #include "platform/toolkit/PNScreen.h"
 #include "platform/toolkit/PNView.h"
@@ -44,7 +45,9 @@ enum class PNModalResponse { Abort = -1001, Cancel = 0, OK = 1 };
 /// screen coordinates: what the desktop draws around it does not count. The desktop may have the last word on a
 /// frame, and on Wayland only child windows have a position, relative to their parent.
 ///
-/// Keys: "frame", "title", "visible", "keyWindow", "firstResponder", "fullScreen", "alphaValue". Main thread.
+/// Keys: "frame", "title", "visible", "keyWindow", "firstResponder", "fullScreen", "alphaValue". Main thread: showing,
+/// closing, the content view, the frame or the first responder changed from elsewhere goes to the assertion handler,
+/// and does nothing.
 class PNWindow : public PNResponder, public PNAccessibility, public PNAnimatable {
     PN_OBJECT(PNWindow, PNResponder);
 
@@ -79,7 +82,10 @@ public:
 
     DWRect frame() const { return _frame; }
     void setFrame(const DWRect& frame);
-    void setFrameOrigin(DWPoint origin) { setFrame({origin, _frame.size}); }
+    void setFrameOrigin(DWPoint origin) {
+        if (PNAssertMainThread())
+            setFrame({origin, _frame.size});
+    }
     /// Keeps the top left corner in place.
     void setContentSize(DWSize size);
     void center();

@@ -55,6 +55,8 @@ PNResponder* PNWindow::firstResponder() const {
 }
 
 bool PNWindow::makeFirstResponder(PNResponder* responder) {
+    if (!PNAssertMainThread())
+        return false;
     const auto next = PNRetain(responder == this ? nullptr : responder);
     const auto previous = _firstResponder.lock();
     if (next == previous)

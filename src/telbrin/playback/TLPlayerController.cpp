@@ -45,6 +45,8 @@ TLPlayerController::~TLPlayerController() {
 }
 
 void TLPlayerController::setPlayer(std::shared_ptr<TLPlayer> player) {
+    if (!PNAssertMainThread())
+        return;
     auto change = changing("player");
     _player = std::move(player);
     updateSeekConditions();

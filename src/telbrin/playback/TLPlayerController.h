@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/DWGeometry.h"
+#include "platform/runtime/PNException.h"
 #include "platform/runtime/PNNumbers.h"
 #include "platform/runtime/PNTimer.h"
 #include "platform/toolkit/PNResponder.h"
@@ -41,7 +42,8 @@ std::string TLPlayerControllerQuerySelectorForActionSelector(std::string_view ac
 /// command without arguments is an action ("togglePlayback:"). Times are seconds, and NaN is no value. Without a
 /// player or an item every getter gives a neutral answer, and every command is accepted.
 ///
-/// Main thread. Seeks and rates reach the player a moment later and in order, through a `TLSeekPipeline`.
+/// Main thread, seeks included: a command from elsewhere goes to the assertion handler, and does nothing. Seeks and
+/// rates reach the player a moment later and in order, through a `TLSeekPipeline`.
 ///
 /// Each section below is implemented in the file of its name, such as TLPlayerControllerTransport.cpp.
 class TLPlayerController : public PNResponder,
@@ -118,9 +120,18 @@ public:
     bool canPlay() const { return status() == TLPlayerControllerStatus::ReadyToPlay; }
     bool canPause() const { return canPlay(); }
     bool canTogglePlayback() const override { return canPlay(); }
-    void play() { setPlaying(true); }
-    void pause() { setPlaying(false); }
-    void togglePlayback() override { setPlaying(!isPlaying()); }
+    void play() {
+        if (PNAssertMainThread())
+            setPlaying(true);
+    }
+    void pause() {
+        if (PNAssertMainThread())
+            setPlaying(false);
+    }
+    void togglePlayback() override {
+        if (PNAssertMainThread())
+            setPlaying(!isPlaying());
+    }
     void autoplay();
     TLPlayerTimeControlStatus timeControlStatus() const;
     /// Whether the next second has been loaded.
@@ -136,13 +147,28 @@ public:
 
     double volume() const;
     void setVolume(double volume);
-    void increaseVolume() { setVolume(std::fmin(volume() + 0.1, 1)); }
-    void decreaseVolume() { setVolume(std::fmax(volume() - 0.1, 0)); }
-    void changeVolumeToMinimum() { setVolume(0); }
-    void changeVolumeToMaximum() { setVolume(1); }
+    void increaseVolume() {
+        if (PNAssertMainThread())
+            setVolume(std::fmin(volume() + 0.1, 1));
+    }
+    void decreaseVolume() {
+        if (PNAssertMainThread())
+            setVolume(std::fmax(volume() - 0.1, 0));
+    }
+    void changeVolumeToMinimum() {
+        if (PNAssertMainThread())
+            setVolume(0);
+    }
+    void changeVolumeToMaximum() {
+        if (PNAssertMainThread())
+            setVolume(1);
+    }
     bool isMuted() const;
     void setMuted(bool muted);
-    void toggleMuted() { setMuted(!isMuted()); }
+    void toggleMuted() {
+        if (PNAssertMainThread())
+            setMuted(!isMuted());
+    }
 
     // Sleep
 
@@ -157,7 +183,10 @@ public:
     // Seeking
 
     bool canSeek() const { return !seekableTimeRanges().empty(); }
-    void seekToTime(double time) { seekToTime(time, 0, 0); }
+    void seekToTime(double time) {
+        if (PNAssertMainThread())
+            seekToTime(time, 0, 0);
+    }
     /// None of the three may be NaN. The target is brought between `minTime` and `maxTime`. Unless a click or a
     /// scroll asked for it, the seek is a scrub that lasts as long as the pointer is tracked.
     void seekToTime(double time, double toleranceBefore, double toleranceAfter) override;
@@ -171,9 +200,15 @@ public:
     double seekToTime() const override { return _seeking.target; }
 
     bool canSeekToBeginning() const;
-    void seekToBeginning() { seekToTime(-PNInfinity); }
+    void seekToBeginning() {
+        if (PNAssertMainThread())
+            seekToTime(-PNInfinity);
+    }
     bool canSeekToEnd() const;
-    void seekToEnd() { seekToTime(PNInfinity); }
+    void seekToEnd() {
+        if (PNAssertMainThread())
+            seekToTime(PNInfinity);
+    }
     void skipBackwardThirtySeconds() override;
     void gotoEndOfSeekableRanges() override;
 
@@ -195,13 +230,31 @@ public:
     bool canScanForward() const override;
     bool canScanBackward() const override;
     /// One rung of the ladder 2, 5, 10, 30, 60; with the Option key held, a tenth faster, up to 2.
-    void scanForward() override { scan(Direction::Forward); }
-    void scanBackward() override { scan(Direction::Backward); }
+    void scanForward() override {
+        if (PNAssertMainThread())
+            scan(Direction::Forward);
+    }
+    void scanBackward() override {
+        if (PNAssertMainThread())
+            scan(Direction::Backward);
+    }
     /// While a button is held the rate doubles after each of `scanningDelays`. Letting go restores it.
-    void beginScanningForward() { beginScanning(Direction::Forward); }
-    void endScanningForward() { endScanning(Direction::Forward); }
-    void beginScanningBackward() { beginScanning(Direction::Backward); }
-    void endScanningBackward() { endScanning(Direction::Backward); }
+    void beginScanningForward() {
+        if (PNAssertMainThread())
+            beginScanning(Direction::Forward);
+    }
+    void endScanningForward() {
+        if (PNAssertMainThread())
+            endScanning(Direction::Forward);
+    }
+    void beginScanningBackward() {
+        if (PNAssertMainThread())
+            beginScanning(Direction::Backward);
+    }
+    void endScanningBackward() {
+        if (PNAssertMainThread())
+            endScanning(Direction::Backward);
+    }
     std::vector<double> scanningDelays() const;
 
     // Timing

@@ -30,10 +30,14 @@ void TLPlayerController::declareChapterKeys(PNKeys<Self>& keys) {
 }
 
 void TLPlayerController::setContentChapters(TLChapter::List chapters) {
+    if (!PNAssertMainThread())
+        return;
     assign("contentChapters", _asset.chapters, std::move(chapters));
 }
 
 void TLPlayerController::seekToChapter(const std::shared_ptr<TLChapter>& chapter) {
+    if (!PNAssertMainThread())
+        return;
     if (PNParameterAssert(chapter != nullptr, "chapter && [chapter isKindOfClass:[TLChapter class]]"))
         seekToTime(chapter->startTime());
 }
@@ -51,6 +55,8 @@ bool TLPlayerController::canSeekChapterBackward() const {
 }
 
 void TLPlayerController::seekChapterForward() {
+    if (!PNAssertMainThread())
+        return;
     if (!canSeekChapterForward())
         return;
     const KNTime time = itemTime();
@@ -61,6 +67,8 @@ void TLPlayerController::seekChapterForward() {
 }
 
 void TLPlayerController::seekChapterBackward() {
+    if (!PNAssertMainThread())
+        return;
     if (!canSeekChapterBackward())
         return;
     const KNTime time = itemTime();

@@ -77,15 +77,21 @@ void TLPlayerController::startMediaSelection() {
 // The lists
 
 void TLPlayerController::reloadOptions() {
+    if (!PNAssertMainThread())
+        return;
     reloadAudioOptions();
     reloadLegibleOptions();
 }
 
 void TLPlayerController::reloadAudioOptions() {
+    if (!PNAssertMainThread())
+        return;
     reloadOptionList(_selection.audio, audioOptions, &Self::setAudioMediaSelectionOptions);
 }
 
 void TLPlayerController::reloadLegibleOptions() {
+    if (!PNAssertMainThread())
+        return;
     reloadOptionList(_selection.legible, legibleOptions, &Self::setLegibleMediaSelectionOptions);
 }
 
@@ -106,11 +112,15 @@ void TLPlayerController::reloadOptionList(OptionList& list, TLMediaSelectionOpti
 }
 
 void TLPlayerController::setAudioMediaSelectionOptions(TLMediaSelectionOptions options) {
+    if (!PNAssertMainThread())
+        return;
     TLAuditedLogProem(TLProem::withoutAddress(this), "AudioMediaSelectionOptions: %@", TLLongObjectDesc(options));
     assign("audioMediaSelectionOptions", _selection.audio.options, std::move(options));
 }
 
 void TLPlayerController::setLegibleMediaSelectionOptions(TLMediaSelectionOptions options) {
+    if (!PNAssertMainThread())
+        return;
     TLAuditedLogProem(TLProem::withoutAddress(this), "AudioMediaSelectionOptions: %@", TLLongObjectDesc(options));
     assign("legibleMediaSelectionOptions", _selection.legible.options, std::move(options));
 }
@@ -140,6 +150,8 @@ std::shared_ptr<TLMediaSelectionOption> TLPlayerController::currentAudioMediaSel
 }
 
 void TLPlayerController::setCurrentAudioMediaSelectionOption(const std::shared_ptr<TLMediaSelectionOption>& option) {
+    if (!PNAssertMainThread())
+        return;
     auto change = changing("currentAudioMediaSelectionOption");
     selectMediaOption(option, TLMediaCharacteristicAudible);
 }
@@ -157,6 +169,8 @@ std::shared_ptr<TLMediaSelectionOption> TLPlayerController::currentLegibleMediaS
 }
 
 void TLPlayerController::setCurrentLegibleMediaSelectionOption(const std::shared_ptr<TLMediaSelectionOption>& option) {
+    if (!PNAssertMainThread())
+        return;
     auto change = changing("currentLegibleMediaSelectionOption");
     if (option == TLMediaSelectionOffOption())
         return selectLegibleOptionAutomatically(DisplayType::ForcedOnly);
@@ -179,6 +193,8 @@ void TLPlayerController::selectLegibleOptionAutomatically(DisplayType displayTyp
 }
 
 void TLPlayerController::toggleCaptions() {
+    if (!PNAssertMainThread())
+        return;
     auto change = changing("currentLegibleMediaSelectionOption");
     if (const DisplayType type = SUCaptionAppearance::displayType(); type != DisplayType::AlwaysOn) {
         setSavedCaptionAppearanceDisplayType(type);
@@ -191,5 +207,7 @@ void TLPlayerController::toggleCaptions() {
 }
 
 void TLPlayerController::setSavedCaptionAppearanceDisplayType(DisplayType type) {
+    if (!PNAssertMainThread())
+        return;
     assign("savedCaptionAppearanceDisplayType", _selection.savedDisplayType, type);
 }

@@ -66,6 +66,8 @@ void TLPlayerController::updateSeekConditions() {
 // Requests
 
 void TLPlayerController::seekToTime(double time, double toleranceBefore, double toleranceAfter) {
+    if (!PNAssertMainThread())
+        return;
     if (!PNAssert(!std::isnan(time), "time must be a number!") ||
         !PNAssert(!std::isnan(toleranceBefore), "toleranceBefore must be a number!") ||
         !PNAssert(!std::isnan(toleranceAfter), "toleranceAfter must be a number!"))
@@ -75,6 +77,8 @@ void TLPlayerController::seekToTime(double time, double toleranceBefore, double 
 }
 
 void TLPlayerController::seekToKNTime(const KNTime& time, const KNTime& toleranceBefore, const KNTime& toleranceAfter) {
+    if (!PNAssertMainThread())
+        return;
     if (!isScrubbing() && !isDiscrete(PNApplication::shared().currentEvent()))
         beginAutomaticScrub();
     throttledSeekToTime(time, toleranceBefore, toleranceAfter);
@@ -82,6 +86,8 @@ void TLPlayerController::seekToKNTime(const KNTime& time, const KNTime& toleranc
 
 void TLPlayerController::throttledSeekToTime(const KNTime& time, const KNTime& toleranceBefore,
                                              const KNTime& toleranceAfter) {
+    if (!PNAssertMainThread())
+        return;
     const KNTime start = bound(_times.reverseEnd, minTime());
     const KNTime end = bound(_times.forwardEnd.isNumeric() ? _times.forwardEnd : _times.duration, maxTime());
     TLSeekPipeline::Seek seek{time, toleranceBefore, toleranceAfter};
@@ -99,6 +105,8 @@ void TLPlayerController::throttledSeekToTime(const KNTime& time, const KNTime& t
 }
 
 void TLPlayerController::seekByTimeInterval(double interval, double toleranceBefore, double toleranceAfter) {
+    if (!PNAssertMainThread())
+        return;
     const double base = isSeeking() && !std::isnan(seekToTime()) ? seekToTime() : _times.timing->currentValue();
     if (!std::isnan(base + interval))
         seekToTime(base + interval, toleranceBefore, toleranceAfter);
@@ -113,6 +121,8 @@ bool TLPlayerController::canSeekToEnd() const {
 }
 
 void TLPlayerController::skipBackwardThirtySeconds() {
+    if (!PNAssertMainThread())
+        return;
     const double target = (isSeeking() ? seekToTime() : currentTime()) - liveSkipInterval;
     const double earliest = _times.minTiming->currentValue();
     if (hasContent() && !std::isnan(target) && !std::isnan(earliest))
@@ -120,6 +130,8 @@ void TLPlayerController::skipBackwardThirtySeconds() {
 }
 
 void TLPlayerController::gotoEndOfSeekableRanges() {
+    if (!PNAssertMainThread())
+        return;
     if (const double end = _times.maxTiming->currentValue(); hasContent() && !std::isnan(end))
         seekToTime(end);
 }
@@ -127,6 +139,8 @@ void TLPlayerController::gotoEndOfSeekableRanges() {
 // Scrubbing
 
 void TLPlayerController::beginScrubbing() {
+    if (!PNAssertMainThread())
+        return;
     if (isScrubbing())
         return;
     const TLLogActivity activity("ScrubbingStarted");
@@ -137,6 +151,8 @@ void TLPlayerController::beginScrubbing() {
 }
 
 void TLPlayerController::endScrubbing() {
+    if (!PNAssertMainThread())
+        return;
     if (!isScrubbing())
         return;
     const TLLogActivity activity("ScrubbingEnded");
@@ -184,11 +200,15 @@ void TLPlayerController::advanceEmulation(const KNTime& time, const KNTime& targ
 // Frames
 
 void TLPlayerController::seekFrameForward() {
+    if (!PNAssertMainThread())
+        return;
     if (canSeekFrameForward())
         seekOrStepByFrameCount(1);
 }
 
 void TLPlayerController::seekFrameBackward() {
+    if (!PNAssertMainThread())
+        return;
     if (canSeekFrameBackward())
         seekOrStepByFrameCount(-1);
 }
@@ -204,6 +224,8 @@ bool TLPlayerController::canItemStep(std::int64_t count) const {
 }
 
 void TLPlayerController::seekOrStepByFrameCount(std::int64_t count) {
+    if (!PNAssertMainThread())
+        return;
     setPlaying(false);
     if (!_seeking.sampleStep && canItemStep(count)) {
         currentItem()->stepByCount(count);

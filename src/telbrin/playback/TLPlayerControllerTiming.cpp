@@ -113,11 +113,15 @@ double TLPlayerController::maxTime() const {
 }
 
 void TLPlayerController::setMinTime(double time) {
+    if (!PNAssertMainThread())
+        return;
     if (const auto item = currentItem(); item && !hasLiveStreamingContent())
         item->setReversePlaybackEndTime(KNTime::fromSeconds(time));
 }
 
 void TLPlayerController::setMaxTime(double time) {
+    if (!PNAssertMainThread())
+        return;
     // The duration itself, so that an end time which trims nothing equals it exactly.
     if (const auto item = currentItem(); item && !hasLiveStreamingContent())
         item->setForwardPlaybackEndTime(time == contentDuration() ? _times.duration : KNTime::fromSeconds(time));

@@ -68,6 +68,8 @@ void TLPlayerController::startTransport() {
 // From the controller to the player
 
 void TLPlayerController::setRate(double rate) {
+    if (!PNAssertMainThread())
+        return;
     auto change = changing("rate");
     _transport.shouldPlayWhenLikelyToKeepUp = false;
     if (std::isnan(rate))
@@ -196,6 +198,8 @@ void TLPlayerController::timeControlStatusDidChange() {
 // Play and pause
 
 void TLPlayerController::setPlaying(bool playing) {
+    if (!PNAssertMainThread())
+        return;
     TLAuditedLog("%@ playing: %d", this, playing);
     if (!playing) {
         ++_transport.pauseCount;
@@ -225,6 +229,8 @@ void TLPlayerController::startPlaying(bool isSeeking, std::uint64_t pauseCount) 
 }
 
 void TLPlayerController::autoplay() {
+    if (!PNAssertMainThread())
+        return;
     if (isPlaying())
         return;
     const auto item = currentItem();
@@ -271,6 +277,8 @@ void TLPlayerController::itemDidPlayToEnd() {
 }
 
 void TLPlayerController::setLooping(bool looping) {
+    if (!PNAssertMainThread())
+        return;
     auto change = changing("looping");
     if (looping == _transport.isLooping)
         return;
@@ -300,6 +308,8 @@ double TLPlayerController::volume() const {
 }
 
 void TLPlayerController::setVolume(double volume) {
+    if (!PNAssertMainThread())
+        return;
     TLAuditedLog("%@ volume: %f", this, volume);
     if (_player)
         _player->setVolume(static_cast<float>(volume));
@@ -310,6 +320,8 @@ bool TLPlayerController::isMuted() const {
 }
 
 void TLPlayerController::setMuted(bool muted) {
+    if (!PNAssertMainThread())
+        return;
     if (_player)
         _player->setMuted(muted);
 }

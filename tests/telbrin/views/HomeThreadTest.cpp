@@ -1,4 +1,5 @@
 #include "platform/runtime/PNException.h"
+#include "platform/toolkit/PNWindow.h"
 #include "support/media/ScriptedPlayer.h"
 #include "support/runtime/TestClock.h"
 #include "telbrin/playback/TLPlayerController.h"
@@ -53,6 +54,11 @@ TEST_F(HomeThread, AViewOrAPlayerUsedFromAnotherThreadTellsTheHandlerWhichCallIt
     const auto captureView = PNMake<TLCaptureView>();
     const auto picker = PNMake<TLRoutePickerView>();
     const auto otherPlayer = PNMake<TLPlayer>();
+    const auto window = PNMake<PNWindow>(DWRect(0, 0, 100, 50));
+    const auto subview = PNMake<PNView>();
+    playerView->setPlayer(player);
+    const auto controller = playerView->playerController();
+    ASSERT_TRUE(waitUntil([&] { return controller->canPlay(); }));
     const std::pair<std::string, std::function<void()>> calls[] = {
         {"TLPlayer::play", [&] { player->play(); }},
         {"TLPlayer::setRate", [&] { player->setRate(2); }},
@@ -71,6 +77,14 @@ TEST_F(HomeThread, AViewOrAPlayerUsedFromAnotherThreadTellsTheHandlerWhichCallIt
          [&] { captureView->setControlsStyle(TLCaptureViewControlsStyle::Floating); }},
         {"TLCaptureView::setFinishingRecording", [&] { captureView->setFinishingRecording(true); }},
         {"TLRoutePickerView::setRoutePickerButtonBordered", [&] { picker->setRoutePickerButtonBordered(false); }},
+        {"PNView::setHidden", [&] { playerView->setHidden(true); }},
+        {"PNView::setFrame", [&] { playerView->setFrame(DWRect(0, 0, 80, 40)); }},
+        {"PNView::addSubview", [&] { playerView->addSubview(subview); }},
+        {"PNWindow::setContentView", [&] { window->setContentView(playerView); }},
+        {"PNWindow::orderFront", [&] { window->orderFront(); }},
+        {"TLPlayerController::seekFrameForward", [&] { controller->seekFrameForward(); }},
+        {"TLPlayerController::play", [&] { controller->play(); }},
+        {"TLPlayerController::setRate", [&] { controller->setRate(2); }},
     };
     const auto formerController = audioView->playerController();
     for (const auto& [name, call] : calls)
@@ -87,6 +101,15 @@ TEST_F(HomeThread, AViewOrAPlayerUsedFromAnotherThreadTellsTheHandlerWhichCallIt
     EXPECT_EQ(captureView->controlsStyle(), TLCaptureViewControlsStyle::Inline);
     EXPECT_FALSE(captureView->isFinishingRecording());
     EXPECT_TRUE(picker->isRoutePickerButtonBordered());
+    EXPECT_FALSE(playerView->isHidden());
+    EXPECT_EQ(playerView->frame(), DWRect());
+    EXPECT_EQ(subview->superview(), nullptr);
+    EXPECT_NE(window->contentView(), playerView);
+    EXPECT_FALSE(window->isVisible());
+    settle();
+    EXPECT_EQ(controller->rate(), 0);
+    EXPECT_FALSE(controller->isSeeking());
+    EXPECT_EQ(player->currentTime(), KNTime::zero());
 }
 
 TEST_F(HomeThread, APlayersTimeAndSeeksAreForAnyThread) {
