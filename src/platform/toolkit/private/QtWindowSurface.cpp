@@ -2,6 +2,7 @@
 
 #include "platform/graphics/DWBitmap.h"
 #include "platform/layers/LMCompositor.h"
+#include "platform/runtime/PNException.h"
 #include "platform/runtime/PNQueue.h"
 #include "platform/runtime/PNScope.h"
 #include "platform/toolkit/PNApplication.h"
@@ -9,6 +10,7 @@
 #include "platform/toolkit/accessibility/private/AccessibilityBridge.h"
 #include "platform/toolkit/private/QtInput.h"
 #include "platform/toolkit/private/QtScreen.h"
+#include "platform/toolkit/private/QtWidgetSurface.h"
 
 #include <QAccessible>
 #include <QBackingStore>
@@ -116,6 +118,7 @@ public:
     void present(const std::vector<DWPixelRect>& damage, const Painter& paint) override;
 
     static QWindow* nativeWindow(const PNWindow& window);
+    static void followKeyboard();
 
 private:
     bool handle(QEvent& event);
@@ -124,7 +127,6 @@ private:
     void didRequestClose();
     void updateSizeLimits();
     void grabPointerIfMenu();
-    static void followKeyboard();
 
     PNWindow& _window;
     QPointer<NativeWindow> _native;
@@ -162,6 +164,8 @@ QtWindowSurface::~QtWindowSurface() {
 }
 
 QWindow* QtWindowSurface::nativeWindow(const PNWindow& window) {
+    if (const PNQtWidgetSurface* hosted = PNQtWidgetSurface::of(window))
+        return hosted->hostWindow();
     const auto* surface = dynamic_cast<const QtWindowSurface*>(window._surface.get());
     return surface ? surface->_native.data() : nullptr;
 }
@@ -260,6 +264,9 @@ void QtWindowSurface::beginUserMove() {
 }
 
 QWindow* QtWindowSurface::embed() {
+    // A compositor may never show a Wayland window inside another: whether it does is a matter of timing there.
+    if (!PNAssert(!isWayland(), "embeddedQtWindow cannot be relied on under Wayland; use PNQtWidgetForWindow"))
+        return nullptr;
     if (_native && !std::exchange(_isEmbedded, true))
         _native->resize(rectToQt(_window.frame()).size());
     return _native;
@@ -391,6 +398,8 @@ void QtWindowSurface::didRequestClose() {
 /// Runs after the fact, so that the keyboard's going from one window to another does not look like its leaving.
 void QtWindowSurface::followKeyboard() {
     PNWindow* window = windowFromQt(QGuiApplication::focusWindow());
+    if (!window)
+        window = PNQtWidgetSurface::windowWithKeyboardFocus();
     while (window && !window->canBecomeKeyWindow())
         window = window->parentWindow();
     PNApplication::shared().setKeyWindow(window);
@@ -409,4 +418,8 @@ PNWindow* windowFromQt(const QObject* object) {
 
 QWindow* windowToQt(const PNWindow& window) {
     return QtWindowSurface::nativeWindow(window);
+}
+
+void followKeyboardInQt() {
+    QtWindowSurface::followKeyboard();
 }
