@@ -6,6 +6,7 @@
 #include "support/runtime/PrivateServers.h"
 #include "support/runtime/TestClock.h"
 #include "support/runtime/TestEnvironment.h"
+#include "support/toolkit/ScreenReader.h"
 #include "support/toolkit/TestDesktop.h"
 
 #include <gtest/gtest.h>
@@ -267,6 +268,7 @@ protected:
                          "super"});
     }
 
+    const ScreenReader screenReader;
     std::unique_ptr<ChildProcess> weston;
     /// Weston's output, on the X screen.
     DWPixelRect output;
@@ -286,6 +288,10 @@ TEST_P(QtHostOnWaylandTest, PlaysInsideItsWidgetTakesInputMovesResizesAndCloses)
     int frame = stillFrame();
     desktop.pressKey("Right");
     EXPECT_TRUE(waitUntil([&] { return shownFrame() == frame + 1; })) << frame << " " << shownFrame();
+    // The widget holds the view's elements too.
+    const ProgramResult pressed = screenReader.press("timeline");
+    EXPECT_EQ(pressed.output, "slider\n") << pressed.errors;
+    EXPECT_TRUE(waitUntil([&] { return shownFrame() > frame + 10; })) << frame << " " << shownFrame();
 
     // Towards the middle of the output, so that it stays in full on the output.
     const DWPixelRect before = picture;

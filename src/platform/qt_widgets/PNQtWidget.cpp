@@ -4,6 +4,7 @@
 #include "platform/toolkit/PNWindow.h"
 #include "platform/toolkit/private/QtWidgetSurface.h"
 
+#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QWidget>
@@ -41,6 +42,13 @@ public:
     void takeKeyboardFocus() override { setFocus(Qt::OtherFocusReason); }
     void needsPaint(const QRegion& region) override { update(region); }
     void setCursorHidden(bool hidden) override { hidden ? setCursor(Qt::BlankCursor) : unsetCursor(); }
+    QAccessibleInterface* accessibleInterface() const override {
+        return QAccessible::queryAccessibleInterface(const_cast<WindowWidget*>(this));
+    }
+    QAccessibleInterface* accessibleRoot() const {
+        const PNQtWidgetSurface* hosted = surface();
+        return hosted ? hosted->accessibleRoot() : nullptr;
+    }
 
 protected:
     bool event(QEvent* event) override {
@@ -61,6 +69,28 @@ private:
     std::weak_ptr<PNWindow> _window;
 };
 
+/// The widget to a screen reader: a plain piece of the host, which holds the window's elements.
+class WindowWidgetElement final : public QAccessibleWidget {
+public:
+    explicit WindowWidgetElement(WindowWidget* widget) : QAccessibleWidget(widget, QAccessible::Client) {}
+
+    int childCount() const override { return root() ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override { return index == 0 ? root() : nullptr; }
+    int indexOfChild(const QAccessibleInterface* child) const override { return child && child == root() ? 0 : -1; }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        QAccessibleInterface* inside = root();
+        return inside && inside->rect().contains(x, y) ? inside : nullptr;
+    }
+
+private:
+    QAccessibleInterface* root() const { return static_cast<const WindowWidget*>(widget())->accessibleRoot(); }
+};
+
+QAccessibleInterface* makeElement(const QString&, QObject* object) {
+    auto* widget = dynamic_cast<WindowWidget*>(object);
+    return widget ? new WindowWidgetElement(widget) : nullptr;
+}
+
 } // namespace
 
 QWidget* PNQtWidgetForWindow(const std::shared_ptr<PNWindow>& window, QWidget* parent) {
@@ -72,5 +102,6 @@ QWidget* PNQtWidgetForWindow(const std::shared_ptr<PNWindow>& window, QWidget* p
         container->setFocusPolicy(Qt::StrongFocus);
         return container;
     }
+    [[maybe_unused]] static const bool hasFactory = (QAccessible::installFactory(&makeElement), true);
     return new WindowWidget(window, parent);
 }

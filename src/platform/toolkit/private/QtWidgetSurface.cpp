@@ -61,6 +61,14 @@ QWindow* PNQtWidgetSurface::hostWindow() const {
     return _host ? _host->topLevelWindow() : nullptr;
 }
 
+QAccessibleInterface* PNQtWidgetSurface::accessibleRoot() const {
+    return _host ? AccessibilityBridge::counterpart(PNRetain(&_window)) : nullptr;
+}
+
+QAccessibleInterface* PNQtWidgetSurface::hostAccessible() const {
+    return _host ? _host->accessibleInterface() : nullptr;
+}
+
 void PNQtWidgetSurface::hostWillEnd() {
     _host = nullptr;
     _window.adoptVisibility(false);

@@ -4,6 +4,7 @@
 #include "platform/toolkit/private/QtInput.h"
 #include "platform/toolkit/private/WindowSurface.h"
 
+class QAccessibleInterface;
 class QPaintDevice;
 class QRect;
 class QRegion;
@@ -25,6 +26,8 @@ public:
     /// Asks for a paint event of the region, in points.
     virtual void needsPaint(const QRegion& region) = 0;
     virtual void setCursorHidden(bool hidden) = 0;
+    /// The widget's own element for screen readers, which holds the window's.
+    virtual QAccessibleInterface* accessibleInterface() const = 0;
 };
 
 /// A window shown inside a `PNQtWidgetHost`, in place of a window of its own. The window owns it, and paints into a
@@ -48,6 +51,9 @@ public:
     /// The widget is going; the window shows nowhere from now on.
     void hostWillEnd();
     QWindow* hostWindow() const;
+    /// The window's element for screen readers, and the widget's. Null without a widget.
+    QAccessibleInterface* accessibleRoot() const;
+    QAccessibleInterface* hostAccessible() const;
 
     void show() override;
     void hide() override;
