@@ -169,9 +169,10 @@ void PNQtWidgetSurface::present(const std::vector<DWPixelRect>& damage, const Pa
 
 void PNQtWidgetSurface::paint(QPaintDevice& device, const QRegion& region) {
     const auto window = PNRetain(&_window);
-    // Qt may paint before the window has caught up with a new size, or ever shown a frame.
+    // Qt may paint before the window has caught up with a new size or scale, or ever shown a frame.
     if (_frame.pixels().bounds() != pixelBounds()) {
         const PNScopedValue painting(_isPainting, true);
+        _window.adoptScale();
         _window._compositor->invalidate();
         _window.setNeedsUpdate();
         _window.displayIfNeeded();
