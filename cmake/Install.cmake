@@ -5,7 +5,7 @@ include(CMakePackageConfigHelpers)
 set(headers ${CMAKE_INSTALL_INCLUDEDIR}/telbrin-${PROJECT_VERSION_MAJOR})
 set(package ${CMAKE_INSTALL_LIBDIR}/cmake/Telbrin)
 
-set_target_properties(telbrin PROPERTIES INSTALL_RPATH $ORIGIN)
+set_target_properties(telbrin telbrin-qt-widgets PROPERTIES INSTALL_RPATH $ORIGIN)
 install(TARGETS telbrin telbrin-platform telbrin-qt-widgets EXPORT Telbrin INCLUDES DESTINATION ${headers})
 install(DIRECTORY src/ DESTINATION ${headers} FILES_MATCHING PATTERN *.h PATTERN private EXCLUDE)
 
