@@ -149,11 +149,13 @@ protected:
         output = {geometry["X"], geometry["Y"], geometry["WIDTH"], geometry["HEIGHT"]};
         // Weston follows the pointer once it has come in from outside its window.
         desktop.xdotool({"mousemove", "0", "0", "sleep", "0.1", "mousemove", "--window", id, "100", "100"});
+    }
 
+    [[nodiscard]] bool startHost(Fixture film) {
         host = std::make_unique<ChildProcess>(
             std::vector<std::string>{"env", "-u", "DISPLAY", "WAYLAND_DISPLAY=telbrin-x11", "QT_QPA_PLATFORM=wayland",
-                                     buildPath("bin/telbrin-qt-host"), fixturePath(Fixture::LongMovie)});
-        ASSERT_TRUE(waitUntil([&] { return shownFrame() == 0; })) << host->errors();
+                                     buildPath("bin/telbrin-qt-host"), fixturePath(film)});
+        return waitUntil([&] { return shownFrame() == 0; });
     }
 
     int pixels(double points) const { return int(points * GetParam()); }
@@ -276,6 +278,7 @@ protected:
 };
 
 TEST_P(QtHostOnWaylandTest, PlaysInsideItsWidgetTakesInputMovesResizesAndCloses) {
+    ASSERT_TRUE(startHost(Fixture::LongMovie)) << host->errors();
     // The widget is 658 points wide, and the film fills its width.
     EXPECT_NEAR(picture.width, pixels(658), pixels(8)) << picture.description();
 
@@ -327,6 +330,41 @@ TEST_P(QtHostOnWaylandTest, PlaysInsideItsWidgetTakesInputMovesResizesAndCloses)
     const int newRight = windowEdge(picture.right() - 1, picture.y + picture.height / 2, 1, 0);
     desktop.xdotool({"mousemove", to_string(newRight - pixels(12)), to_string(top + pixels(15)), "click", "1"});
     EXPECT_EQ(host->waitForExit(), 0) << host->errors();
+}
+
+TEST_P(QtHostOnWaylandTest, AMenuOfTheViewComesAndGoes) {
+    ASSERT_TRUE(startHost(Fixture::Feature)) << host->errors();
+    ASSERT_TRUE(clickTimelineAt(0));
+    // The last of the controls is a light glyph on the bar: the button of the film's chapters.
+    desktop.xdotool({"mousemove", to_string(picture.x + picture.width / 2), to_string(picture.y + pixels(20))});
+    DWPixelRect button{picture.right() - pixels(4), lastTrack.y, 1, 1};
+    const auto withoutMenu = desktop.screenshot();
+    while (button.x > lastTrack.right() && !isNeutral(withoutMenu->pixels().row(button.y)[button.x], 200, 255))
+        --button.x;
+    button.x -= pixels(8);
+
+    // Its menu shows a picture of each chapter, wherever it opens.
+    const auto changedPixels = [&] {
+        const auto screen = desktop.screenshot();
+        const DWPixelRect around =
+            DWPixelRect{button.x - pixels(250), button.y - pixels(150), pixels(500), pixels(300)}.intersection(
+                screen->pixels().bounds());
+        int count = 0;
+        for (int y = around.y; y < around.bottom(); ++y)
+            for (int x = around.x; x < around.right(); ++x)
+                count += isCloseTo(screen->colorAt(x, y), withoutMenu->colorAt(x, y), 0.1) ? 0 : 1;
+        return count;
+    };
+    const int menuSize = pixels(100) * pixels(60);
+    desktop.xdotool({"mousemove", to_string(button.x), to_string(button.y), "click", "1"});
+    ASSERT_TRUE(waitUntil([&] { return changedPixels() > menuSize; })) << button.description();
+    // The first chapter, where the film already is.
+    desktop.xdotool({"key", "Down", "Return"});
+    EXPECT_TRUE(waitUntil([&] { return changedPixels() < menuSize / 4; })) << changedPixels();
+
+    desktop.pressKey("space");
+    EXPECT_TRUE(pictureMovesOn());
+    EXPECT_EQ(host->exitStatus(), std::nullopt) << host->errors();
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, QtHostOnWaylandTest, testing::Values(1, 2));

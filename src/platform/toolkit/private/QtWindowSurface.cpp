@@ -198,8 +198,11 @@ void QtWindowSurface::hide() {
     if (hadPointer)
         _native->setMouseGrabEnabled(false);
     _native->hide();
-    if (const PNWindow* parent = _window.parentWindow(); hadPointer && parent && nativeWindow(*parent))
-        static_cast<QtWindowSurface&>(*parent->_surface).grabPointerIfMenu();
+    // A parent inside a widget has no window of its own to grab with.
+    if (const PNWindow* parent = _window.parentWindow(); hadPointer && parent)
+        if (auto* parentSurface = dynamic_cast<QtWindowSurface*>(parent->_surface.get());
+            parentSurface && parentSurface->_native)
+            parentSurface->grabPointerIfMenu();
 }
 
 void QtWindowSurface::activate() {
