@@ -1,12 +1,12 @@
-# What `cmake --install` gives a host: the two libraries, their headers, a CMake package and a pkg-config file.
+# What `cmake --install` gives a host: the libraries, their headers, a CMake package and a pkg-config file.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(headers ${CMAKE_INSTALL_INCLUDEDIR}/telbrin-${PROJECT_VERSION_MAJOR})
 set(package ${CMAKE_INSTALL_LIBDIR}/cmake/Telbrin)
 
-set_target_properties(telbrin PROPERTIES INSTALL_RPATH $ORIGIN)
-install(TARGETS telbrin telbrin-platform EXPORT Telbrin INCLUDES DESTINATION ${headers})
+set_target_properties(telbrin telbrin-qt-widgets PROPERTIES INSTALL_RPATH $ORIGIN)
+install(TARGETS telbrin telbrin-platform telbrin-qt-widgets EXPORT Telbrin INCLUDES DESTINATION ${headers})
 install(DIRECTORY src/ DESTINATION ${headers} FILES_MATCHING PATTERN *.h PATTERN private EXCLUDE)
 
 install(EXPORT Telbrin NAMESPACE Telbrin:: FILE TelbrinConfig.cmake DESTINATION ${package})

@@ -1,5 +1,6 @@
 // An ordinary Qt Widgets application with a player view in its layout. Qt's event loop drives both.
 
+#include "platform/qt_widgets/PNQtWidget.h"
 #include "platform/runtime/PNURL.h"
 #include "platform/toolkit/PNWindow.h"
 #include "shared/Keys.h"
@@ -48,8 +49,7 @@ int main(int argumentCount, char** arguments) {
     playerWindow->makeFirstResponder(view.get());
 
     QWidget window;
-    auto* player = QWidget::createWindowContainer(playerWindow->embeddedQtWindow());
-    player->setFocusPolicy(Qt::StrongFocus);
+    QWidget* player = PNQtWidgetForWindow(playerWindow);
     auto* status = new QLabel;
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(player, 1);

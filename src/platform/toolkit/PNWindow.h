@@ -207,6 +207,7 @@ private:
     friend class PNApplication;
     friend class PNCursor;
     friend class PNLayoutSystem;
+    friend class PNQtWidgetSurface;
     friend class PNView;
     friend class PNWindowController;
     friend class QtWindowSurface;

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/DWBitmap.h"
 #include "platform/layers/LMCompositor.h"
+#include "platform/runtime/PNException.h"
 #include "platform/runtime/PNQueue.h"
 #include "platform/runtime/PNScope.h"
 #include "platform/toolkit/PNApplication.h"
@@ -9,6 +10,7 @@
 #include "platform/toolkit/accessibility/private/AccessibilityBridge.h"
 #include "platform/toolkit/private/QtInput.h"
 #include "platform/toolkit/private/QtScreen.h"
+#include "platform/toolkit/private/QtWidgetSurface.h"
 
 #include <QAccessible>
 #include <QBackingStore>
@@ -118,6 +120,7 @@ public:
     void present(const std::vector<DWPixelRect>& damage, const Painter& paint) override;
 
     static QWindow* nativeWindow(const PNWindow& window);
+    static void followKeyboard();
 
 private:
     bool handle(QEvent& event);
@@ -126,7 +129,6 @@ private:
     void didRequestClose();
     void updateSizeLimits();
     void grabPointerIfMenu();
-    static void followKeyboard();
 
     PNWindow& _window;
     QPointer<NativeWindow> _native;
@@ -164,6 +166,8 @@ QtWindowSurface::~QtWindowSurface() {
 }
 
 QWindow* QtWindowSurface::nativeWindow(const PNWindow& window) {
+    if (const PNQtWidgetSurface* hosted = PNQtWidgetSurface::of(window))
+        return hosted->hostWindow();
     const auto* surface = dynamic_cast<const QtWindowSurface*>(window._surface.get());
     return surface ? surface->_native.data() : nullptr;
 }
@@ -196,8 +200,11 @@ void QtWindowSurface::hide() {
     if (hadPointer)
         _native->setMouseGrabEnabled(false);
     _native->hide();
-    if (const PNWindow* parent = _window.parentWindow(); hadPointer && parent && nativeWindow(*parent))
-        static_cast<QtWindowSurface&>(*parent->_surface).grabPointerIfMenu();
+    // A parent inside a widget has no window of its own to grab with.
+    if (const PNWindow* parent = _window.parentWindow(); hadPointer && parent)
+        if (auto* parentSurface = dynamic_cast<QtWindowSurface*>(parent->_surface.get());
+            parentSurface && parentSurface->_native)
+            parentSurface->grabPointerIfMenu();
 }
 
 void QtWindowSurface::activate() {
@@ -262,6 +269,9 @@ void QtWindowSurface::beginUserMove() {
 }
 
 QWindow* QtWindowSurface::embed() {
+    // A compositor may never show a Wayland window inside another: whether it does is a matter of timing there.
+    if (!PNAssert(!isWayland(), "embeddedQtWindow cannot be relied on under Wayland; use PNQtWidgetForWindow"))
+        return nullptr;
     if (_native && !std::exchange(_isEmbedded, true))
         _native->resize(rectToQt(_window.frame()).size());
     return _native;
@@ -393,6 +403,8 @@ void QtWindowSurface::didRequestClose() {
 /// Runs after the fact, so that the keyboard's going from one window to another does not look like its leaving.
 void QtWindowSurface::followKeyboard() {
     PNWindow* window = windowFromQt(QGuiApplication::focusWindow());
+    if (!window)
+        window = PNQtWidgetSurface::windowWithKeyboardFocus();
     while (window && !window->canBecomeKeyWindow())
         window = window->parentWindow();
     PNApplication::shared().setKeyWindow(window);
@@ -411,4 +423,8 @@ PNWindow* windowFromQt(const QObject* object) {
 
 QWindow* windowToQt(const PNWindow& window) {
     return QtWindowSurface::nativeWindow(window);
+}
+
+void followKeyboardInQt() {
+    QtWindowSurface::followKeyboard();
 }

@@ -3,6 +3,7 @@
 #include "platform/runtime/PNQueue.h"
 #include "platform/toolkit/PNApplication.h"
 #include "platform/toolkit/accessibility/private/QtAccessibleElement.h"
+#include "platform/toolkit/private/QtWidgetSurface.h"
 #include "platform/toolkit/private/QtWindowSurface.h"
 
 #include <QDBusConnection>
@@ -107,7 +108,8 @@ QAccessibleInterface* AccessibilityBridge::counterpart(const std::shared_ptr<PNA
     QWindow* window = element ? QtAccessibleElement::windowOf(*element) : nullptr;
     if (!window)
         return nullptr;
-    if (dynamic_cast<PNWindow*>(element.get()))
+    // A window inside a widget has an element of its own, below the widget's.
+    if (const auto* shown = dynamic_cast<PNWindow*>(element.get()); shown && !PNQtWidgetSurface::of(*shown))
         return window->accessibleRoot();
     if (QAccessibleInterface* existing = existingCounterpart(*element))
         return existing;

@@ -4,6 +4,7 @@
 #include "platform/toolkit/PNWindow.h"
 #include "platform/toolkit/accessibility/private/AccessibilityBridge.h"
 #include "platform/toolkit/private/QtScreen.h"
+#include "platform/toolkit/private/QtWidgetSurface.h"
 #include "platform/toolkit/private/QtWindowSurface.h"
 
 #include <QCoreApplication>
@@ -78,7 +79,11 @@ QAccessibleInterface* QtAccessibleElement::parent() const {
     auto ancestor = element()->accessibilityParent();
     while (ancestor && ancestor->accessibilityIsIgnored())
         ancestor = ancestor->accessibilityParent();
-    return ancestor ? AccessibilityBridge::counterpart(ancestor) : QAccessible::queryAccessibleInterface(qApp);
+    if (ancestor)
+        return AccessibilityBridge::counterpart(ancestor);
+    const auto* window = dynamic_cast<const PNWindow*>(element().get());
+    const PNQtWidgetSurface* hosted = window ? PNQtWidgetSurface::of(*window) : nullptr;
+    return hosted ? hosted->hostAccessible() : QAccessible::queryAccessibleInterface(qApp);
 }
 
 QAccessibleInterface* QtAccessibleElement::child(int index) const {
