@@ -292,7 +292,7 @@ TEST_P(QtHostOnWaylandTest, PlaysInsideItsWidgetTakesInputMovesResizesAndCloses)
     desktop.pressKey("Right");
     EXPECT_TRUE(waitUntil([&] { return shownFrame() == frame + 1; })) << frame << " " << shownFrame();
     // The widget holds the view's elements too.
-    const ProgramResult pressed = screenReader.press("timeline");
+    const ProgramResult pressed = screenReader.press("Timeline");
     EXPECT_EQ(pressed.output, "slider\n") << pressed.errors;
     EXPECT_TRUE(waitUntil([&] { return shownFrame() > frame + 10; })) << frame << " " << shownFrame();
 
