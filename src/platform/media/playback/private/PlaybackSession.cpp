@@ -185,11 +185,15 @@ void PlaybackSession::updatePlaying() {
             _timebase->follow(*heard);
     }
 
-    aimAt(playhead(), isForward ? Heading::Playing : Heading::Backward);
+    aimAt(playhead() + presentationLead(), isForward ? Heading::Playing : Heading::Backward);
     // Forward, late pictures are dropped for the sake of the sound. Backward, time waits for them.
     if (!showCurrentPicture() && !isForward)
         return enter(State::Waiting);
     sleepUntilNextPicture();
+}
+
+Microseconds PlaybackSession::presentationLead() const {
+    return _settings.rate > 0 ? std::llround(_settings.presentationDelay * _settings.rate * 1e6) : 0;
 }
 
 bool PlaybackSession::hasReachedEnd() const {
@@ -238,5 +242,5 @@ void PlaybackSession::sleepUntilNextPicture() {
         return;
     // Backward, the picture changes when the present one's start is passed.
     if (const auto picture = (rate > 0 ? _video.neighbour(1) : _video.currentPicture()).picture)
-        wakeAt(rate > 0 ? picture->time() : picture->time() - 2 * frameTimeSlack);
+        wakeAt(rate > 0 ? picture->time() - presentationLead() : picture->time() - 2 * frameTimeSlack);
 }
