@@ -70,6 +70,7 @@ void SoundStream::disconnect() {
     cancelPositionRequest();
     cancelSinkRequest();
     _isRunning = false;
+    pa_stream_set_moved_callback(_stream, nullptr, nullptr);
     PulseConnection::close(std::exchange(_stream, nullptr));
 }
 
