@@ -181,10 +181,10 @@ void SoundStream::askForSink() {
         pa_stream_get_context(_stream), pa_stream_get_device_index(_stream),
         [](pa_context*, const pa_sink_info* sink, int isLast, void* self) {
             auto& stream = *static_cast<SoundStream*>(self);
-            if (isLast)
-                pa_operation_unref(std::exchange(stream._sinkRequest, nullptr));
-            else if (sink)
+            if (!isLast && sink)
                 stream.sinkDidArrive(*sink);
+            else if (pa_operation* request = std::exchange(stream._sinkRequest, nullptr))
+                pa_operation_unref(request);
         },
         this);
 }
