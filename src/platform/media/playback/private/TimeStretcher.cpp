@@ -11,9 +11,55 @@ extern "C" {
 
 #include <cmath>
 #include <cstring>
+#include <dlfcn.h>
 #include <string>
+#include <type_traits>
 
 namespace {
+
+/// FFmpeg's filters bring some thirty libraries with them, which would slow every start of a process that never
+/// changes the rate. So they are loaded on first use.
+struct FilterLibrary {
+    decltype(&avfilter_graph_alloc) graphAlloc;
+    decltype(&avfilter_graph_free) graphFree;
+    decltype(&avfilter_get_by_name) getByName;
+    decltype(&avfilter_graph_create_filter) createFilter;
+    decltype(&avfilter_inout_alloc) inOutAlloc;
+    decltype(&avfilter_inout_free) inOutFree;
+    decltype(&avfilter_graph_parse_ptr) parse;
+    decltype(&avfilter_graph_config) config;
+    decltype(&av_buffersrc_add_frame_flags) addFrame;
+    decltype(&av_buffersink_get_frame) getFrame;
+
+    /// Null where it cannot be had.
+    static const FilterLibrary* shared() {
+        static const FilterLibrary* const library = load();
+        return library;
+    }
+
+private:
+    static const FilterLibrary* load() {
+        void* handle = dlopen("libavfilter.so." AV_STRINGIFY(LIBAVFILTER_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return nullptr;
+        const auto find = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+            return function != nullptr;
+        };
+        auto* library = new FilterLibrary;
+        if (find(library->graphAlloc, "avfilter_graph_alloc") && find(library->graphFree, "avfilter_graph_free") &&
+            find(library->getByName, "avfilter_get_by_name") &&
+            find(library->createFilter, "avfilter_graph_create_filter") &&
+            find(library->inOutAlloc, "avfilter_inout_alloc") && find(library->inOutFree, "avfilter_inout_free") &&
+            find(library->parse, "avfilter_graph_parse_ptr") && find(library->config, "avfilter_graph_config") &&
+            find(library->addFrame, "av_buffersrc_add_frame_flags") &&
+            find(library->getFrame, "av_buffersink_get_frame"))
+            return library;
+        delete library;
+        dlclose(handle);
+        return nullptr;
+    }
+};
 
 /// The range of one tempo filter. Rates beyond it take several in a row.
 constexpr double slowestStage = 0.5;
@@ -34,7 +80,7 @@ std::string stagesFor(double rate) {
 } // namespace
 
 void TimeStretcher::GraphDeleter::operator()(AVFilterGraph* graph) const {
-    avfilter_graph_free(&graph);
+    FilterLibrary::shared()->graphFree(&graph);
 }
 
 TimeStretcher::TimeStretcher(double rate, int sampleRate, int channelCount)
@@ -46,7 +92,10 @@ TimeStretcher::TimeStretcher(double rate, int sampleRate, int channelCount)
 TimeStretcher::~TimeStretcher() = default;
 
 bool TimeStretcher::build() {
-    _graph.reset(avfilter_graph_alloc());
+    const FilterLibrary* filters = FilterLibrary::shared();
+    if (!filters)
+        return false;
+    _graph.reset(filters->graphAlloc());
     if (!_graph)
         return false;
     AVChannelLayout layout;
@@ -56,28 +105,27 @@ bool TimeStretcher::build() {
     av_channel_layout_uninit(&layout);
     const std::string sourceArguments = "sample_rate=" + std::to_string(_sampleRate) + ":sample_fmt=flt:time_base=1/" +
                                         std::to_string(_sampleRate) + ":channel_layout=" + layoutName;
-    if (avfilter_graph_create_filter(&_source, avfilter_get_by_name("abuffer"), "in", sourceArguments.c_str(), nullptr,
-                                     _graph.get()) < 0 ||
-        avfilter_graph_create_filter(&_sink, avfilter_get_by_name("abuffersink"), "out", nullptr, nullptr,
-                                     _graph.get()) < 0)
+    if (filters->createFilter(&_source, filters->getByName("abuffer"), "in", sourceArguments.c_str(), nullptr,
+                              _graph.get()) < 0 ||
+        filters->createFilter(&_sink, filters->getByName("abuffersink"), "out", nullptr, nullptr, _graph.get()) < 0)
         return false;
     const AVSampleFormat formats[] = {AV_SAMPLE_FMT_FLT, AV_SAMPLE_FMT_NONE};
     if (av_opt_set_int_list(_sink, "sample_fmts", formats, AV_SAMPLE_FMT_NONE, AV_OPT_SEARCH_CHILDREN) < 0)
         return false;
 
-    AVFilterInOut* outputs = avfilter_inout_alloc();
-    AVFilterInOut* inputs = avfilter_inout_alloc();
+    AVFilterInOut* outputs = filters->inOutAlloc();
+    AVFilterInOut* inputs = filters->inOutAlloc();
     bool isBuilt = outputs && inputs;
     if (isBuilt) {
         outputs->name = av_strdup("in");
         outputs->filter_ctx = _source;
         inputs->name = av_strdup("out");
         inputs->filter_ctx = _sink;
-        isBuilt = avfilter_graph_parse_ptr(_graph.get(), stagesFor(_rate).c_str(), &inputs, &outputs, nullptr) >= 0 &&
-                  avfilter_graph_config(_graph.get(), nullptr) >= 0;
+        isBuilt = filters->parse(_graph.get(), stagesFor(_rate).c_str(), &inputs, &outputs, nullptr) >= 0 &&
+                  filters->config(_graph.get(), nullptr) >= 0;
     }
-    avfilter_inout_free(&inputs);
-    avfilter_inout_free(&outputs);
+    filters->inOutFree(&inputs);
+    filters->inOutFree(&outputs);
     return isBuilt;
 }
 
@@ -102,7 +150,7 @@ void TimeStretcher::process(std::span<const float> input, std::vector<float>& ou
         return appendSilence(frameCount, output);
     std::memcpy(frame->data[0], input.data(), static_cast<std::size_t>(frameCount) * _channelCount * sizeof(float));
     _inputFrameCount += frameCount;
-    if (av_buffersrc_add_frame_flags(_source, frame.get(), AV_BUFFERSRC_FLAG_KEEP_REF) < 0) {
+    if (FilterLibrary::shared()->addFrame(_source, frame.get(), AV_BUFFERSRC_FLAG_KEEP_REF) < 0) {
         _graph.reset();
         return appendSilence(frameCount, output);
     }
@@ -111,7 +159,7 @@ void TimeStretcher::process(std::span<const float> input, std::vector<float>& ou
 
 void TimeStretcher::take(std::vector<float>& output) {
     FrameHandle frame = makeFrame();
-    while (av_buffersink_get_frame(_sink, frame.get()) >= 0) {
+    while (FilterLibrary::shared()->getFrame(_sink, frame.get()) >= 0) {
         const auto* samples = reinterpret_cast<const float*>(frame->data[0]);
         output.insert(output.end(), samples, samples + static_cast<std::ptrdiff_t>(frame->nb_samples) * _channelCount);
         av_frame_unref(frame.get());
