@@ -4,8 +4,8 @@
 
 namespace {
 
-/// The timebase is left alone while it is this close to the sound.
-constexpr double syncTolerance = 0.005;
+/// The timebase is left alone while it is this close to the sound: the server's word on what is heard is not finer.
+constexpr double syncTolerance = 0.001;
 /// Keeps the loop from spinning while the timebase waits for the sound.
 constexpr double shortestSleep = 0.001;
 
