@@ -506,9 +506,10 @@ private:
         Direction direction;
         double formerRate;
         std::size_t stepCount = 0;
-        PNTimer nextStep{};
     };
     std::optional<HeldScan> _heldScan;
+    /// A step outlives the hold that scheduled it, and is taken by whichever hold in its direction is on by then.
+    std::vector<PNTimer> _heldScanSteps;
 
     static void declareTimingKeys(PNKeys<Self>& keys);
     void startTiming();

@@ -7,6 +7,9 @@
 // A *speed* is a rate as seen in the direction of the scan, so one rule serves both directions.
 namespace {
 constexpr double fastestSpeed = 60;
+/// The modifier keys, without the bits that say where an event came from.
+constexpr auto deviceIndependentFlags = PNEventModifierFlags::Shift | PNEventModifierFlags::Control |
+                                        PNEventModifierFlags::Option | PNEventModifierFlags::Command;
 
 double nextLadderSpeed(double speed) {
     for (const double rung : {2.0, 5.0, 10.0, 30.0, fastestSpeed}) {
@@ -54,7 +57,7 @@ bool TLPlayerController::canScanBackward() const {
 void TLPlayerController::scan(Direction direction) {
     const double sign = static_cast<int>(direction);
     const PNEvent* event = PNApplication::shared().currentEvent();
-    const bool isFine = event && event->modifierFlags == PNEventModifierFlags::Option;
+    const bool isFine = event && (event->modifierFlags & deviceIndependentFlags) == PNEventModifierFlags::Option;
     const double next = sign * (isFine ? nextFineSpeed(sign * rate()) : nextLadderSpeed(sign * rate()));
     if (direction == Direction::Forward)
         TLAuditedLog("TLPlayerController - NextForwardScanRate: %f", next);
@@ -85,8 +88,13 @@ void TLPlayerController::takeHeldScanStep() {
         return setRate(sign * 0.5); // from a standstill, holding plays in slow motion
 
     if (const auto delays = scanningDelays(); _heldScan->stepCount < delays.size()) {
-        _heldScan->nextStep =
-            PNTimer::after(delays[_heldScan->stepCount++], PNQueue::main(), ifAlive([this] { takeHeldScanStep(); }));
+        const Direction direction = _heldScan->direction;
+        std::erase_if(_heldScanSteps, [](const PNTimer& step) { return !step.isValid(); });
+        _heldScanSteps.push_back(
+            PNTimer::after(delays[_heldScan->stepCount++], PNQueue::main(), ifAlive([this, direction] {
+                               if (_heldScan && _heldScan->direction == direction)
+                                   takeHeldScanStep();
+                           })));
     }
     if (speed < fastestSpeed)
         setRate(sign * TLPlayerControllerNextScanRate(speed));

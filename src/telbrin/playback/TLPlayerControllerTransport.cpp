@@ -267,11 +267,8 @@ bool TLPlayerController::hasFurtherItems() const {
 
 void TLPlayerController::itemDidPlayToEnd() {
     _transport.shouldPlayWhenLikelyToKeepUp = false;
-    if (isLooping()) {
-        // Without a scrub, which would look like a pause in every round.
-        const KNTime otherEnd = _player->rate() >= 0 ? KNTime::negativeInfinity() : KNTime::positiveInfinity();
-        throttledSeekToTime(otherEnd, KNTime::zero(), KNTime::zero());
-    }
+    if (isLooping())
+        _player->rate() >= 0 ? seekToBeginning() : seekToEnd();
     if (!hasFurtherItems())
         post(TLPlayerControllerPlaybackDidEndNotification);
 }

@@ -112,15 +112,23 @@ TEST_F(Events, TheShuttle) {
     EXPECT_THAT(item().takeSteps(), ElementsAre(1, -1));
 }
 
-TEST_F(Events, WithOptionAScanGoesByTenths) {
-    for (const auto& [from, to] : {std::pair(0.0, 1.1), {1.5, 1.6}, {1.95, 2.0}, {5.0, 5.0}}) {
+TEST_F(Events, WithOptionAloneAScanGoesByTenths) {
+    // Bits outside the four modifier keys, such as the lock key's, do not count.
+    const auto locked = Option | PNEventModifierFlags(0x10000);
+    for (const auto& [from, flags, to] : {std::tuple(0.0, Option, 1.1),
+                                          {1.5, Option, 1.6},
+                                          {1.95, Option, 2.0},
+                                          {5.0, Option, 5.0},
+                                          {1.0, locked, 1.1},
+                                          {1.0, Option | Shift, 2.0},
+                                          {2.0, Option | Command, 5.0}}) {
         startAt(30, from);
         auto monitor = PNApplication::shared().monitorEvents(PNEventMask::Any, [&](const PNEvent&) {
             controller->scanForward();
             return true;
         });
-        PNApplication::shared().sendEvent({.type = PNEventType::LeftMouseUp, .modifierFlags = Option});
-        EXPECT_NEAR(controller->rate(), to, 1e-6);
+        PNApplication::shared().sendEvent({.type = PNEventType::LeftMouseUp, .modifierFlags = flags});
+        EXPECT_NEAR(controller->rate(), to, 1e-6) << from << " " << unsigned(flags);
     }
 }
 

@@ -67,6 +67,17 @@ TEST_F(Seeking, ASeekDuringADragPausesUntilTheDragEnds) {
     EXPECT_EQ(player->rate(), 1.5);
 }
 
+TEST_F(Seeking, AScrubBegunTwiceStillRestoresTheRateFromBeforeIt) {
+    startAt(0, 1.5);
+    controller->beginScrubbing();
+    controller->beginScrubbing();
+    EXPECT_EQ(controller->rateBeforeScrubBegan(), 1.5);
+    controller->endScrubbing();
+    settle();
+    EXPECT_EQ(controller->rate(), 1.5);
+    EXPECT_EQ(player->rate(), 1.5);
+}
+
 TEST_F(Seeking, OutsideADragNeitherThePlayerNorTheScreenSeesThePause) {
     startAt(0, 1);
     auto playerRate = player->observe("rate", [&] { EXPECT_EQ(player->rate(), 1); });
@@ -147,12 +158,25 @@ TEST_F(Scanning, HoldingDoublesTheRateOnScheduleAndLettingGoRestoresIt) {
     controller->endScanningForward();
     EXPECT_EQ(controller->rate(), 1);
 
+    // A step that an earlier hold scheduled is taken by the hold that is on when it comes.
     controller->beginScanningBackward();
     clock.advance(4);
     controller->endScanningBackward();
     controller->beginScanningBackward();
-    clock.advance(4); // the step that the first hold had scheduled must not come
     EXPECT_EQ(controller->rate(), -2);
+    clock.advance(1);
+    EXPECT_EQ(controller->rate(), -4);
+    clock.advance(4);
+    EXPECT_EQ(controller->rate(), -8) << "the new hold's own first step";
+    controller->endScanningBackward();
+    clock.advance(30); // steps that find no hold do nothing
+    EXPECT_EQ(controller->rate(), 1);
+    controller->beginScanningForward();
+    clock.advance(4.5);
+    controller->endScanningForward();
+    controller->beginScanningBackward();
+    clock.advance(1);
+    EXPECT_EQ(controller->rate(), -2) << "a step of the other direction stays out";
     controller->endScanningBackward();
 
     controller->pause();

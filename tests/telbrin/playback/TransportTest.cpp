@@ -128,16 +128,24 @@ TEST_F(Transport, ARewindThatIsInterruptedLeavesItPaused) {
     }
 }
 
-TEST_F(Transport, LoopsBothWaysWithoutAPause) {
+TEST_F(Transport, LoopsBothWaysThroughTheBriefPauseOfASeek) {
     controller->setLooping(true);
     startAt(59, 1);
-    auto observation = controller->observe("playing", [&] { EXPECT_TRUE(controller->isPlaying()); });
+    int scrubs = 0;
+    auto scrubbing = controller->observe("scrubbing", [&] { scrubs += controller->isScrubbing() ? 1 : 0; });
+    auto playerRate = player->observe("rate", [&] { EXPECT_NE(player->rate(), 0) << "the player plays on"; });
     clock.advance(3);
     EXPECT_NEAR(controller->currentTime(), 2, 1e-3);
+    EXPECT_EQ(scrubs, 1);
+    EXPECT_FALSE(controller->isScrubbing());
+    EXPECT_EQ(controller->rate(), 1);
     controller->setRate(-1);
     clock.advance(5);
     EXPECT_NEAR(controller->currentTime(), 57, 1e-3);
-    observation.cancel();
+    EXPECT_EQ(scrubs, 2);
+    EXPECT_EQ(controller->rate(), -1);
+    scrubbing.cancel();
+    playerRate.cancel();
 
     startAt(60);
     EXPECT_FALSE(controller->isAtMaxTime());

@@ -30,6 +30,9 @@ struct TLPlaybackSettings {
     std::shared_ptr<TLMediaSelectionOption> audibleOption;
     std::shared_ptr<TLMediaSelectionOption> legibleOption;
     bool followsLiveStreamWhilePaused = false;
+    /// Seconds from the moment a picture falls due to the moment it is in a window's pixels. Playing forward, pictures
+    /// are handed over this much ahead of their time, so that they are seen with their sound.
+    double presentationDelay = 0;
 };
 
 /// What an engine knows of its media. The item publishes each field as the key of the same name.

@@ -8,6 +8,12 @@
 
 namespace {
 
+/// Longer delays are a picture that came late, not the way to the screen. Smaller changes are not passed on.
+constexpr double longestPresentationDelay = 0.03;
+constexpr double presentationDelayStep = 0.0005;
+/// The weight of each new measurement in the smoothed delay.
+constexpr double presentationDelaySmoothing = 0.1;
+
 /// Calls `visit` with each key that publishes a field of the state, in the order in which their observers hear of
 /// a change: the status comes last, when all that follows from the others is in place.
 template <class Visitor>
@@ -78,6 +84,7 @@ void TLPlayerItem::applySettings() {
     settings.audibleOption = _audible.option;
     settings.legibleOption = _legible.option;
     settings.followsLiveStreamWhilePaused = _followsLiveStreamWhilePaused;
+    settings.presentationDelay = _announcedPresentationDelay;
     _engine->apply(settings);
 }
 
@@ -202,4 +209,20 @@ void TLPlayerItem::engineDidShowPicture(std::shared_ptr<const TLPlaybackPicture>
 
 void TLPlayerItem::engineDidShowSubtitle(std::string text) {
     assignIfChanged("subtitle", _subtitle, std::move(text));
+}
+
+// The picture was handed over `presentationDelay` ahead of its time, so the time since it fell due adds to that.
+void TLPlayerItem::pictureDidReachPixels(std::int64_t pictureTime) {
+    const double rate = _timebase->effectiveRate();
+    if (rate <= 0)
+        return;
+    const double sinceDue = (currentTime().seconds() - static_cast<double>(pictureTime) / 1e6) / rate;
+    const double delay = _announcedPresentationDelay + sinceDue;
+    if (delay < 0 || delay > longestPresentationDelay)
+        return;
+    _presentationDelay += (delay - _presentationDelay) * presentationDelaySmoothing;
+    if (std::abs(_presentationDelay - _announcedPresentationDelay) >= presentationDelayStep) {
+        _announcedPresentationDelay = _presentationDelay;
+        applySettings();
+    }
 }

@@ -112,6 +112,7 @@ public:
 
 private:
     friend class TLPlayer;
+    friend class TLPlayerLayer;
 
     /// The choice in one group of alternatives.
     struct Selection {
@@ -144,6 +145,8 @@ private:
     void engineDidPlayToEnd() override;
     void engineDidShowPicture(std::shared_ptr<const TLPlaybackPicture> picture) override;
     void engineDidShowSubtitle(std::string text) override;
+    /// A layer has just put the picture of that time into a window's pixels.
+    void pictureDidReachPixels(std::int64_t pictureTime);
 
     const std::shared_ptr<TLAsset> _asset;
     const std::shared_ptr<KNTimebase> _timebase = PNMake<KNTimebase>();
@@ -166,5 +169,8 @@ private:
     std::shared_ptr<TLAudioMix> _audioMix;
     std::shared_ptr<const TLPlaybackPicture> _picture;
     std::string _subtitle;
+    /// How long pictures take from their time to the pixels, smoothed, and what the engine was last told of it.
+    double _presentationDelay = 0;
+    double _announcedPresentationDelay = 0;
     PNObservations _preferenceObservations;
 };

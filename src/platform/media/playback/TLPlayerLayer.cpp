@@ -3,6 +3,7 @@
 #include "platform/layers/LMAnimation.h"
 #include "platform/media/playback/TLPlayer.h"
 #include "platform/media/playback/private/SubtitleLayer.h"
+#include "platform/media/playback/private/TLPlaybackPicture.h"
 
 TLPlayerLayer::TLPlayerLayer(std::shared_ptr<TLPlayer> player) : _player(std::move(player)) {}
 
@@ -43,6 +44,17 @@ void TLPlayerLayer::setObscuredRect(const DWRect& rect) {
 void TLPlayerLayer::pictureDidChange() {
     const auto item = _player ? _player->currentItem() : nullptr;
     setPicture(item ? item->picture() : nullptr, item ? item->presentationSize() : DWSize());
+}
+
+// The pixels reach the screen when the pass that paints them ends, after all else in the window has been painted.
+void TLPlayerLayer::pictureDidReachPixels(const TLPlaybackPicture& picture) {
+    const auto item = _player ? _player->currentItem() : nullptr;
+    if (!item)
+        return;
+    PNQueue::main().async([weakItem = PNWeak(item.get()), time = picture.time()] {
+        if (const auto item = weakItem.lock())
+            item->pictureDidReachPixels(time);
+    });
 }
 
 void TLPlayerLayer::onScreenDidChange() {

@@ -23,6 +23,7 @@ public:
 protected:
     void didConstruct() override;
     void onScreenDidChange() override;
+    void pictureDidReachPixels(const TLPlaybackPicture& picture) override;
 
 private:
     static void declareKeys(PNKeys<Self>& keys);

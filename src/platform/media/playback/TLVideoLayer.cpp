@@ -8,8 +8,8 @@
 namespace {
 
 /// Fills `pixels` with the part `visible` of a picture that is scaled to `destination`.
-void render(const TLPlaybackPicture& picture, const DWPixelRect& destination, const DWPixelRect& visible,
-            const DWPixelBuffer& pixels) {
+void convert(const TLPlaybackPicture& picture, const DWPixelRect& destination, const DWPixelRect& visible,
+             const DWPixelBuffer& pixels) {
     // All layers paint on the main thread, so they can share its scratch memory.
     static PictureConverter& converter = *new PictureConverter;
 
@@ -85,7 +85,7 @@ void TLVideoLayer::drawContents(const DWPixelBuffer& target, const DWPixelRect& 
     if (clip == visible) {
         if (!_rendering.isCurrent)
             _rendering = {};
-        return render(*_picture, destination, visible, target.part(visible));
+        return render(destination, visible, target.part(visible));
     }
 
     // Scaling a part by itself would not give quite the pixels that it has in the whole.
@@ -94,7 +94,7 @@ void TLVideoLayer::drawContents(const DWPixelBuffer& target, const DWPixelRect& 
             _rendering.bitmap = DWBitmap(visible.width, visible.height);
         if (_rendering.bitmap.isEmpty())
             return;
-        render(*_picture, destination, visible, _rendering.bitmap.pixels());
+        render(destination, visible, _rendering.bitmap.pixels());
         _rendering.destination = destination;
         _rendering.visible = visible;
         _rendering.isCurrent = true;
@@ -102,4 +102,11 @@ void TLVideoLayer::drawContents(const DWPixelBuffer& target, const DWPixelRect& 
     const DWPixelBuffer source = _rendering.bitmap.pixels().part(clip.offsetBy(-visible.x, -visible.y));
     for (int y = 0; y < clip.height; ++y)
         std::copy_n(source.row(y), clip.width, target.part(clip).row(y));
+}
+
+void TLVideoLayer::render(const DWPixelRect& destination, const DWPixelRect& visible, const DWPixelBuffer& pixels) {
+    const auto picture = _picture;
+    convert(*picture, destination, visible, pixels);
+    if (std::exchange(_presentedPicture, picture.get()) != picture.get())
+        pictureDidReachPixels(*picture);
 }

@@ -29,6 +29,8 @@ protected:
 
     /// `expectedSize` gives `videoRect` its shape while the picture is null.
     void setPicture(std::shared_ptr<const TLPlaybackPicture> picture, DWSize expectedSize = {});
+    /// Called when a picture has first been converted into a window's pixels, which are then shown at once.
+    virtual void pictureDidReachPixels(const TLPlaybackPicture& picture) { (void)picture; }
 
 private:
     /// The visible pixels of one picture, kept for repainting small parts of it.
@@ -38,6 +40,8 @@ private:
         DWPixelRect visible;
         bool isCurrent = false;
     };
+
+    void render(const DWPixelRect& destination, const DWPixelRect& visible, const DWPixelBuffer& pixels);
 
     static void declareKeys(PNKeys<Self>& keys);
 
@@ -52,4 +56,6 @@ private:
     bool _isReadyForDisplay = false;
     DWSize _pictureSize;
     Rendering _rendering;
+    /// The picture whose arrival in the pixels has been told.
+    const TLPlaybackPicture* _presentedPicture = nullptr;
 };

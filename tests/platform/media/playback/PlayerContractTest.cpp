@@ -3,6 +3,7 @@
 #include "platform/runtime/PNNotificationCenter.h"
 #include "support/media/MediaFixtures.h"
 #include "support/media/ScriptedPlayer.h"
+#include "support/runtime/PrivateServers.h"
 #include "support/runtime/TestClock.h"
 
 #include <gmock/gmock.h>
@@ -219,4 +220,23 @@ TEST_P(PlayerContract, AQueuePlaysItsItemsInTurnAndSkipsOneThatFails) {
     EXPECT_THAT(countsAtEnds, ElementsAre(3, 1));
     EXPECT_EQ(items[1]->status(), TLPlayerItemStatus::Failed);
     EXPECT_EQ(queue->rate(), 0);
+}
+
+TEST_P(PlayerContract, AHostThatSeeksBackAndPlaysAtEachEndLoopsForEver) {
+    const auto server = GetParam() == Engine::Real ? std::make_unique<PrivateSoundServer>() : nullptr;
+    item->setForwardPlaybackEndTime({1, 200});
+    int loops = 0;
+    const auto observation = PNNotificationCenter::defaultCenter().observe(
+        TLPlayerItemDidPlayToEndTimeNotification, item.get(), [&](const PNNotification&) {
+            ++loops;
+            player->seekToTime(KNTime::zero(), KNTime::zero(), KNTime::zero());
+            player->play();
+        });
+
+    player->play();
+    for (int loop = 0; loop < 1000; ++loop) {
+        ASSERT_TRUE(waitUntil([&] { return loops > loop; }, 5))
+            << "after " << loop << " loops, at " << player->currentTime().seconds() << " s with rates "
+            << player->rate() << " and " << item->timebase()->effectiveRate();
+    }
 }

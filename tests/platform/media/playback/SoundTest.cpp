@@ -129,22 +129,30 @@ TEST(Sound, MovesBetweenOutputsWithoutAStopAndOutlivesTheServer) {
 }
 
 TEST(TimeStretcher, ChangesTheLengthButNeitherPitchNorSmoothness) {
-    std::vector<float> tone(48000);
-    for (std::size_t i = 0; i < tone.size(); ++i)
-        tone[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 220 * static_cast<double>(i) / 48000));
+    // A second of tone, and then the silence that keeps a line of sound going.
+    std::vector<float> input(96000);
+    for (std::size_t i = 0; i < 48000; ++i)
+        input[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 220 * static_cast<double>(i) / 48000));
 
-    for (const double rate : {0.25, 0.5, 1.1, 2.0, 8.0}) {
+    for (const double rate : {0.25, 0.5, 1.1, 2.0, 8.0, 128.0}) {
         SCOPED_TRACE(rate);
         TimeStretcher stretcher(rate, 48000, 1);
         std::vector<float> output;
-        for (std::size_t start = 0; start < tone.size(); start += 1000)
-            stretcher.process(std::span(tone).subspan(start, 1000), output);
+        for (std::size_t start = 0; start < input.size(); start += 1000)
+            stretcher.process(std::span(input).subspan(start, 1000), output);
 
-        EXPECT_NEAR(static_cast<double>(output.size()) * rate / 48000, 1, 0.05 + 0.02 * rate);
-        EXPECT_NEAR(toneFrequency(output, 48000), 220, 6);
-        const auto click = std::ranges::adjacent_find(output, [](float a, float b) { return std::abs(a - b) > 0.02F; });
-        EXPECT_TRUE(click == output.end());
-        for (std::size_t start = 0; start + 240 < output.size(); start += 240)
-            ASSERT_GT(std::ranges::max(std::span(output).subspan(start, 240)), 0.45) << "pieces cancel at " << start;
+        const auto last =
+            std::ranges::find_if(output.rbegin(), output.rend(), [](float x) { return std::abs(x) > 0.1F; });
+        const auto toneLength = static_cast<std::size_t>(output.rend() - last);
+        EXPECT_NEAR(static_cast<double>(toneLength) * rate / 48000, 1, 0.05 + 0.02 * rate);
+        const auto tone = std::span(output).first(toneLength);
+        if (rate > 8)
+            continue; // too little is left of the tone to tell its pitch
+        EXPECT_NEAR(toneFrequency(tone, 48000), 220, 6);
+        const auto click = std::ranges::adjacent_find(tone, [](float a, float b) { return std::abs(a - b) > 0.02F; });
+        EXPECT_TRUE(click == tone.end());
+        // The first and last pieces fade in from, and out to, the silence around the tone.
+        for (std::size_t start = 240; start + 240 < tone.size() * 19 / 20; start += 240)
+            ASSERT_GT(std::ranges::max(tone.subspan(start, 240)), 0.45) << "pieces cancel at " << start;
     }
 }

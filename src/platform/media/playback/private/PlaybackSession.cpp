@@ -4,8 +4,8 @@
 
 namespace {
 
-/// The timebase is left alone while it is this close to the sound.
-constexpr double syncTolerance = 0.005;
+/// The timebase is left alone while it is this close to the sound: the server's word on what is heard is not finer.
+constexpr double syncTolerance = 0.001;
 /// Keeps the loop from spinning while the timebase waits for the sound.
 constexpr double shortestSleep = 0.001;
 
@@ -192,11 +192,15 @@ void PlaybackSession::updatePlaying() {
             _timebase->follow(*heard);
     }
 
-    aimAt(playhead(), isForward ? Heading::Playing : Heading::Backward);
+    aimAt(playhead() + presentationLead(), isForward ? Heading::Playing : Heading::Backward);
     // Forward, late pictures are dropped for the sake of the sound. Backward, time waits for them.
     if (!showCurrentPicture() && !isForward)
         return enter(State::Waiting);
     sleepUntilNextPicture();
+}
+
+Microseconds PlaybackSession::presentationLead() const {
+    return _settings.rate > 0 ? std::llround(_settings.presentationDelay * _settings.rate * 1e6) : 0;
 }
 
 bool PlaybackSession::hasReachedEnd() const {
@@ -245,5 +249,5 @@ void PlaybackSession::sleepUntilNextPicture() {
         return;
     // Backward, the picture changes when the present one's start is passed.
     if (const auto picture = (rate > 0 ? _video.neighbour(1) : _video.currentPicture()).picture)
-        wakeAt(rate > 0 ? picture->time() : picture->time() - 2 * frameTimeSlack);
+        wakeAt(rate > 0 ? picture->time() - presentationLead() : picture->time() - 2 * frameTimeSlack);
 }

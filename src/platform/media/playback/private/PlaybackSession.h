@@ -53,6 +53,8 @@ private:
     bool hasDataFor(double seconds) const;
     bool hasDataToStart() const;
     void aimAt(Microseconds time, Heading heading, Microseconds earliest = endOfTime, Microseconds latest = -endOfTime);
+    /// Playing forward, how far ahead of the playhead the picture is chosen, so that it reaches the screen in time.
+    Microseconds presentationLead() const;
     /// Answers whether the picture is known for certain.
     bool showCurrentPicture();
     void sleepUntilNextPicture();

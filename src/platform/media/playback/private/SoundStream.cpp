@@ -52,6 +52,8 @@ void SoundStream::connect(pa_context* context) {
 
     pa_stream_set_state_callback(
         _stream, [](pa_stream*, void* self) { static_cast<SoundStream*>(self)->streamDidChangeState(); }, this);
+    pa_stream_set_moved_callback(
+        _stream, [](pa_stream*, void* self) { static_cast<SoundStream*>(self)->askForSink(); }, this);
     const auto bytes = [&](pa_usec_t length) { return static_cast<std::uint32_t>(pa_usec_to_bytes(length, &_format)); };
     const pa_buffer_attr lengths{serverDefault, bytes(targetLength), bytes(startLength), bytes(requestLength),
                                  serverDefault};
@@ -66,7 +68,9 @@ void SoundStream::disconnect() {
     if (!_stream)
         return;
     cancelPositionRequest();
+    cancelSinkRequest();
     _isRunning = false;
+    pa_stream_set_moved_callback(_stream, nullptr, nullptr);
     PulseConnection::close(std::exchange(_stream, nullptr));
 }
 
@@ -75,6 +79,7 @@ void SoundStream::streamDidChangeState() {
         sendVolume();
         if (!_device.empty())
             sendDevice();
+        askForSink();
     }
     _didChange();
 }
@@ -152,7 +157,8 @@ void SoundStream::positionDidArrive() {
     const auto waiting = static_cast<double>(timing->write_index - timing->read_index);
     const double latency = static_cast<double>(timing->sink_usec) / 1e6;
     const double sent = (static_cast<double>(_writtenByteCount) - waiting) / bytesPerSecond;
-    _position = {sent - latency, latency, PNClock::now() - static_cast<double>(timing->transport_usec) / 1e6};
+    _position = {sent - latency + _sinkHeadStart, latency,
+                 PNClock::now() - static_cast<double>(timing->transport_usec) / 1e6};
     _didChange();
 }
 
@@ -164,6 +170,36 @@ std::optional<SoundStream::Position> SoundStream::takePosition() {
 void SoundStream::cancelPositionRequest() {
     _position.reset();
     if (pa_operation* request = std::exchange(_positionRequest, nullptr)) {
+        pa_operation_cancel(request);
+        pa_operation_unref(request);
+    }
+}
+
+void SoundStream::askForSink() {
+    cancelSinkRequest();
+    _sinkRequest = pa_context_get_sink_info_by_index(
+        pa_stream_get_context(_stream), pa_stream_get_device_index(_stream),
+        [](pa_context*, const pa_sink_info* sink, int isLast, void* self) {
+            auto& stream = *static_cast<SoundStream*>(self);
+            if (!isLast && sink)
+                stream.sinkDidArrive(*sink);
+            else if (pa_operation* request = std::exchange(stream._sinkRequest, nullptr))
+                pa_operation_unref(request);
+        },
+        this);
+}
+
+// A sink that drives a device plays its sound its latency after it takes it. One without a device, such as a null
+// sink, plays nothing: what it takes goes straight to its monitor and whoever records that, a block at a time. Its
+// latency only counts down the block that it has taken ahead, so on average half a block has been heard already.
+void SoundStream::sinkDidArrive(const pa_sink_info& sink) {
+    const char* deviceClass = pa_proplist_gets(sink.proplist, PA_PROP_DEVICE_CLASS);
+    const bool hasDevice = !deviceClass || std::string_view(deviceClass) != "abstract";
+    _sinkHeadStart = hasDevice ? 0 : static_cast<double>(sink.configured_latency) / 2e6;
+}
+
+void SoundStream::cancelSinkRequest() {
+    if (pa_operation* request = std::exchange(_sinkRequest, nullptr)) {
         pa_operation_cancel(request);
         pa_operation_unref(request);
     }

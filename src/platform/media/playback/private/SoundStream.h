@@ -51,6 +51,9 @@ private:
     void streamDidChangeState();
     void positionDidArrive();
     void cancelPositionRequest();
+    void askForSink();
+    void sinkDidArrive(const pa_sink_info& sink);
+    void cancelSinkRequest();
 
     const pa_sample_spec _format;
     const std::function<void()> _didChange;
@@ -62,5 +65,8 @@ private:
     std::size_t _writtenByteCount = 0;
     pa_operation* _positionRequest = nullptr;
     std::optional<Position> _position;
+    pa_operation* _sinkRequest = nullptr;
+    /// How much sooner than its latency says the sink passes sound on to those who hear it.
+    double _sinkHeadStart = 0;
     PNObservation _connectionObservation;
 };

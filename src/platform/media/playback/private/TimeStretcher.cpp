@@ -1,83 +1,175 @@
 #include "platform/media/playback/private/TimeStretcher.h"
 
-#include <algorithm>
+#include "platform/media/private/FFmpeg.h"
+
+extern "C" {
+#include <libavfilter/avfilter.h>
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+#include <libavutil/opt.h>
+}
+
 #include <cmath>
+#include <cstring>
+#include <dlfcn.h>
+#include <string>
+#include <type_traits>
 
 namespace {
 
-constexpr double pieceSeconds = 0.02;
-/// To either side, which spans one period of the lowest voices.
-constexpr double shiftSeconds = 0.008;
-/// The search looks at every fourth position, and then at those around the best.
-constexpr std::int64_t coarseStep = 4;
-/// Only every fifth sample is compared. It has no factor in common with a channel count, so all channels take part.
-constexpr std::size_t comparisonStep = 5;
+/// FFmpeg's filters bring some thirty libraries with them, which would slow every start of a process that never
+/// changes the rate. So they are loaded on first use.
+struct FilterLibrary {
+    decltype(&avfilter_graph_alloc) graphAlloc;
+    decltype(&avfilter_graph_free) graphFree;
+    decltype(&avfilter_get_by_name) getByName;
+    decltype(&avfilter_graph_create_filter) createFilter;
+    decltype(&avfilter_inout_alloc) inOutAlloc;
+    decltype(&avfilter_inout_free) inOutFree;
+    decltype(&avfilter_graph_parse_ptr) parse;
+    decltype(&avfilter_graph_config) config;
+    decltype(&av_buffersrc_add_frame_flags) addFrame;
+    decltype(&av_buffersink_get_frame) getFrame;
+
+    /// Null where it cannot be had.
+    static const FilterLibrary* shared() {
+        static const FilterLibrary* const library = load();
+        return library;
+    }
+
+private:
+    static const FilterLibrary* load() {
+        void* handle = dlopen("libavfilter.so." AV_STRINGIFY(LIBAVFILTER_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return nullptr;
+        const auto find = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+            return function != nullptr;
+        };
+        auto* library = new FilterLibrary;
+        if (find(library->graphAlloc, "avfilter_graph_alloc") && find(library->graphFree, "avfilter_graph_free") &&
+            find(library->getByName, "avfilter_get_by_name") &&
+            find(library->createFilter, "avfilter_graph_create_filter") &&
+            find(library->inOutAlloc, "avfilter_inout_alloc") && find(library->inOutFree, "avfilter_inout_free") &&
+            find(library->parse, "avfilter_graph_parse_ptr") && find(library->config, "avfilter_graph_config") &&
+            find(library->addFrame, "av_buffersrc_add_frame_flags") &&
+            find(library->getFrame, "av_buffersink_get_frame"))
+            return library;
+        delete library;
+        dlclose(handle);
+        return nullptr;
+    }
+};
+
+/// The range of one tempo filter. Rates beyond it take several in a row.
+constexpr double slowestStage = 0.5;
+constexpr double fastestStage = 100;
+
+/// The filters' description, such as "atempo=0.5,atempo=0.6" for 0.3.
+std::string stagesFor(double rate) {
+    std::string stages;
+    const auto add = [&](double stage) { stages += (stages.empty() ? "atempo=" : ",atempo=") + std::to_string(stage); };
+    for (; rate < slowestStage; rate /= slowestStage)
+        add(slowestStage);
+    for (; rate > fastestStage; rate /= fastestStage)
+        add(fastestStage);
+    add(rate);
+    return stages;
+}
 
 } // namespace
 
+void TimeStretcher::GraphDeleter::operator()(AVFilterGraph* graph) const {
+    FilterLibrary::shared()->graphFree(&graph);
+}
+
 TimeStretcher::TimeStretcher(double rate, int sampleRate, int channelCount)
-    : _rate(rate), _channelCount(static_cast<std::size_t>(channelCount)),
-      _pieceLength(std::lround(sampleRate * pieceSeconds)), _largestShift(std::lround(sampleRate * shiftSeconds)) {}
+    : _rate(rate), _sampleRate(sampleRate), _channelCount(channelCount) {
+    if (_rate != 1 && !build())
+        _graph.reset();
+}
+
+TimeStretcher::~TimeStretcher() = default;
+
+bool TimeStretcher::build() {
+    const FilterLibrary* filters = FilterLibrary::shared();
+    if (!filters)
+        return false;
+    _graph.reset(filters->graphAlloc());
+    if (!_graph)
+        return false;
+    AVChannelLayout layout;
+    av_channel_layout_default(&layout, _channelCount);
+    char layoutName[64] = {};
+    av_channel_layout_describe(&layout, layoutName, sizeof layoutName);
+    av_channel_layout_uninit(&layout);
+    const std::string sourceArguments = "sample_rate=" + std::to_string(_sampleRate) + ":sample_fmt=flt:time_base=1/" +
+                                        std::to_string(_sampleRate) + ":channel_layout=" + layoutName;
+    if (filters->createFilter(&_source, filters->getByName("abuffer"), "in", sourceArguments.c_str(), nullptr,
+                              _graph.get()) < 0 ||
+        filters->createFilter(&_sink, filters->getByName("abuffersink"), "out", nullptr, nullptr, _graph.get()) < 0)
+        return false;
+    const AVSampleFormat formats[] = {AV_SAMPLE_FMT_FLT, AV_SAMPLE_FMT_NONE};
+    if (av_opt_set_int_list(_sink, "sample_fmts", formats, AV_SAMPLE_FMT_NONE, AV_OPT_SEARCH_CHILDREN) < 0)
+        return false;
+
+    AVFilterInOut* outputs = filters->inOutAlloc();
+    AVFilterInOut* inputs = filters->inOutAlloc();
+    bool isBuilt = outputs && inputs;
+    if (isBuilt) {
+        outputs->name = av_strdup("in");
+        outputs->filter_ctx = _source;
+        inputs->name = av_strdup("out");
+        inputs->filter_ctx = _sink;
+        isBuilt = filters->parse(_graph.get(), stagesFor(_rate).c_str(), &inputs, &outputs, nullptr) >= 0 &&
+                  filters->config(_graph.get(), nullptr) >= 0;
+    }
+    filters->inOutFree(&inputs);
+    filters->inOutFree(&outputs);
+    return isBuilt;
+}
 
 void TimeStretcher::process(std::span<const float> input, std::vector<float>& output) {
     if (_rate == 1) {
         output.insert(output.end(), input.begin(), input.end());
         return;
     }
-    _input.insert(_input.end(), input.begin(), input.end());
-    const std::int64_t inputEnd = _inputStart + static_cast<std::int64_t>(_input.size() / _channelCount);
+    const auto frameCount = static_cast<std::int64_t>(input.size()) / _channelCount;
+    if (frameCount == 0)
+        return;
+    if (!_graph)
+        return appendSilence(frameCount, output);
 
-    const auto idealPosition = [&] { return std::llround(static_cast<double>(_pieceCount * _pieceLength) * _rate); };
-    for (; idealPosition() + _largestShift + 2 * _pieceLength <= inputEnd; ++_pieceCount)
-        emitPiece(_pieceCount == 0 ? 0 : bestPositionNear(idealPosition()), output);
-
-    const auto neededFrom = std::clamp<std::int64_t>(idealPosition() - _largestShift, _inputStart, inputEnd);
-    _input.erase(_input.begin(), _input.begin() + std::ssize(frames(_inputStart, neededFrom - _inputStart)));
-    _inputStart = neededFrom;
-}
-
-std::span<const float> TimeStretcher::frames(std::int64_t position, std::int64_t count) const {
-    return std::span(_input).subspan(static_cast<std::size_t>(position - _inputStart) * _channelCount,
-                                     static_cast<std::size_t>(count) * _channelCount);
-}
-
-std::int64_t TimeStretcher::bestPositionNear(std::int64_t ideal) const {
-    std::int64_t best = ideal;
-    float bestLikeness = likenessAt(ideal);
-    const auto search = [&](std::int64_t centre, std::int64_t reach, std::int64_t step) {
-        const std::int64_t first = std::max({centre - reach, ideal - _largestShift, _inputStart});
-        const std::int64_t last = std::min(centre + reach, ideal + _largestShift);
-        for (std::int64_t position = first; position <= last; position += step) {
-            if (const float likeness = likenessAt(position); likeness > bestLikeness) {
-                best = position;
-                bestLikeness = likeness;
-            }
-        }
-    };
-    search(ideal, _largestShift, coarseStep);
-    search(best, coarseStep - 1, 1);
-    return best;
-}
-
-float TimeStretcher::likenessAt(std::int64_t position) const {
-    const float* candidate = frames(position, _pieceLength).data();
-    const float* continuation = _continuation.data();
-    float correlation = 0;
-    float energy = 1e-9F;
-    for (std::size_t i = 0, count = _continuation.size(); i < count; i += comparisonStep) {
-        correlation += candidate[i] * continuation[i];
-        energy += candidate[i] * candidate[i];
+    FrameHandle frame = makeFrame();
+    frame->format = AV_SAMPLE_FMT_FLT;
+    frame->sample_rate = _sampleRate;
+    av_channel_layout_default(&frame->ch_layout, _channelCount);
+    frame->nb_samples = static_cast<int>(frameCount);
+    frame->pts = _inputFrameCount;
+    if (av_frame_get_buffer(frame.get(), 0) < 0)
+        return appendSilence(frameCount, output);
+    std::memcpy(frame->data[0], input.data(), static_cast<std::size_t>(frameCount) * _channelCount * sizeof(float));
+    _inputFrameCount += frameCount;
+    if (FilterLibrary::shared()->addFrame(_source, frame.get(), AV_BUFFERSRC_FLAG_KEEP_REF) < 0) {
+        _graph.reset();
+        return appendSilence(frameCount, output);
     }
-    return correlation / std::sqrt(energy);
+    take(output);
 }
 
-void TimeStretcher::emitPiece(std::int64_t position, std::vector<float>& output) {
-    const auto piece = frames(position, _pieceLength);
-    for (std::size_t i = 0; i < piece.size(); ++i) {
-        const std::size_t frame = i / _channelCount;
-        const float share = static_cast<float>(frame) / static_cast<float>(_pieceLength);
-        output.push_back(_continuation.empty() ? piece[i] : _continuation[i] + (piece[i] - _continuation[i]) * share);
+void TimeStretcher::take(std::vector<float>& output) {
+    FrameHandle frame = makeFrame();
+    while (FilterLibrary::shared()->getFrame(_sink, frame.get()) >= 0) {
+        const auto* samples = reinterpret_cast<const float*>(frame->data[0]);
+        output.insert(output.end(), samples, samples + static_cast<std::ptrdiff_t>(frame->nb_samples) * _channelCount);
+        av_frame_unref(frame.get());
     }
-    const auto continuation = frames(position + _pieceLength, _pieceLength);
-    _continuation.assign(continuation.begin(), continuation.end());
+}
+
+void TimeStretcher::appendSilence(std::int64_t inputFrames, std::vector<float>& output) {
+    const std::int64_t before = _silentFrameCount;
+    _silentFrameCount += inputFrames;
+    const auto count = std::llround(static_cast<double>(_silentFrameCount) / _rate) -
+                       std::llround(static_cast<double>(before) / _rate);
+    output.insert(output.end(), static_cast<std::size_t>(count * _channelCount), 0.0F);
 }

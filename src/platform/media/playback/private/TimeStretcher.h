@@ -1,35 +1,43 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
-/// Plays sound faster or slower at the same pitch.
+struct AVFilterGraph;
+struct AVFilterContext;
+
+/// Plays sound faster or slower at the same pitch, through FFmpeg's tempo filter.
 ///
-/// The output is made of short pieces of the input, each faded into the next. A piece is taken from about where the
-/// rate says, shifted a little to where its wave best continues the piece before. So the output never strays more
-/// than that shift from the rate. Samples are interleaved.
+/// The filter joins short pieces of the input where their waves best continue each other, so its output strays a
+/// little from the rate now and then, and holds back what it has not yet joined. Samples are interleaved floats.
 class TimeStretcher {
 public:
     TimeStretcher(double rate, int sampleRate, int channelCount);
+    ~TimeStretcher();
+    TimeStretcher(const TimeStretcher&) = delete;
+    TimeStretcher& operator=(const TimeStretcher&) = delete;
 
     /// Appends to `output` as much as the input so far allows. At rate 1 that is the input itself.
     void process(std::span<const float> input, std::vector<float>& output);
 
 private:
-    /// Positions and lengths count frames, a sample of each channel.
-    std::span<const float> frames(std::int64_t position, std::int64_t count) const;
-    std::int64_t bestPositionNear(std::int64_t ideal) const;
-    float likenessAt(std::int64_t position) const;
-    void emitPiece(std::int64_t position, std::vector<float>& output);
+    bool build();
+    void take(std::vector<float>& output);
+    /// Where the filter cannot be had, silence of the stretched length keeps the sound's timeline.
+    void appendSilence(std::int64_t inputFrames, std::vector<float>& output);
 
-    double _rate;
-    std::size_t _channelCount;
-    std::int64_t _pieceLength;
-    std::int64_t _largestShift;
-    std::vector<float> _input;
-    std::int64_t _inputStart = 0;
-    std::int64_t _pieceCount = 0;
-    /// How the last piece goes on in the input: what the next one is faded in over.
-    std::vector<float> _continuation;
+    struct GraphDeleter {
+        void operator()(AVFilterGraph* graph) const;
+    };
+
+    const double _rate;
+    const int _sampleRate;
+    const int _channelCount;
+    std::unique_ptr<AVFilterGraph, GraphDeleter> _graph;
+    AVFilterContext* _source = nullptr;
+    AVFilterContext* _sink = nullptr;
+    std::int64_t _inputFrameCount = 0;
+    std::int64_t _silentFrameCount = 0;
 };
