@@ -152,9 +152,10 @@ protected:
     }
 
     [[nodiscard]] bool startHost(Fixture film) {
-        host = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"env", "-u", "DISPLAY", "WAYLAND_DISPLAY=telbrin-x11", "QT_QPA_PLATFORM=wayland",
-                                     buildPath("bin/telbrin-qt-host"), fixturePath(film)});
+        host = std::make_unique<ChildProcess>(std::vector<std::string>{
+            "env", "-u", "DISPLAY", "WAYLAND_DISPLAY=telbrin-x11", "QT_QPA_PLATFORM=wayland",
+            // What Mesa leaves behind is known only from the whole stack.
+            "ASAN_OPTIONS=fast_unwind_on_malloc=0", buildPath("bin/telbrin-qt-host"), fixturePath(film)});
         return waitUntil([&] { return shownFrame() == 0; });
     }
 

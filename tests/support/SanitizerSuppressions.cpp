@@ -15,7 +15,11 @@ extern "C" const char* __tsan_default_suppressions() {
            "race:pa_xmalloc\n";
 }
 
-/// Fontconfig keeps its configuration behind offsets, which LeakSanitizer does not see as pointers.
+/// Fontconfig keeps its configuration behind offsets, which LeakSanitizer does not see as pointers. The Wayland
+/// client library keeps the proxies of a connection that Qt leaves open at exit, and Mesa what it set up for EGL in
+/// a driver that is gone by then (seen only when the whole stack is unwound).
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:libwayland-client.so\n"
+           "leak:libEGL_mesa.so\n";
 }
