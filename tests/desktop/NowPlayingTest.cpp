@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <regex>
 
 #include <unistd.h>
@@ -49,20 +50,20 @@ protected:
         return start == std::string::npos ? reply : reply.substr(reply.find_first_not_of(' ', start + 7));
     }
 
-    /// The volume of this process's loudest stream on the sound server, as pactl tells it; NaN while none plays.
-    static double streamVolume(PrivateSoundServer& server) {
+    /// The volumes of this process's streams on the sound server, as pactl tells them.
+    static std::vector<double> streamVolumes(PrivateSoundServer& server) {
         constexpr double fullVolume = 65536;
         const std::string streams = server.control({"list", "sink-inputs"});
         const std::regex volume(R"(Volume: front-left: (\d+))"), process(R"re(application.process.id = "(\d+)")re");
-        double loudest = NAN;
+        std::vector<double> volumes;
         for (std::size_t start = 0; (start = streams.find("Sink Input #", start)) != std::string::npos; ++start) {
             const std::string stream = streams.substr(start, streams.find("Sink Input #", start + 1) - start);
             std::smatch found, owner;
             if (std::regex_search(stream, found, volume) && std::regex_search(stream, owner, process) &&
                 owner[1] == std::to_string(getpid()))
-                loudest = std::fmax(loudest, std::pow(std::stod(found[1]) / fullVolume, 3));
+                volumes.push_back(std::pow(std::stod(found[1]) / fullVolume, 3));
         }
-        return loudest;
+        return volumes;
     }
 
     template <class View>
@@ -133,10 +134,14 @@ TEST_F(NowPlayingOnDesktop, TheVolumeIsThatOfTheProcesssSoundOnTheServer) {
     const auto window = desktop.showWindow(view);
     view->playerController()->play();
     ASSERT_TRUE(comesToRead("{{status}}", "Playing"));
+    const auto isNear = [](double volume, double expected) { return std::fabs(volume - expected) < 0.005; };
+    // Every stream of the process, and what the desktop reads.
     const auto volumeReads = [&](double expected) {
         return waitUntil([&] {
-            return std::fabs(streamVolume(server) - expected) < 0.005 &&
-                   std::fabs(std::stod("0" + playerctl({"volume"})) - expected) < 0.005;
+            const std::vector<double> volumes = streamVolumes(server);
+            return !volumes.empty() &&
+                   std::ranges::all_of(volumes, [&](double volume) { return isNear(volume, expected); }) &&
+                   isNear(std::stod("0" + playerctl({"volume"})), expected);
         });
     };
     EXPECT_TRUE(volumeReads(1));
@@ -152,9 +157,16 @@ TEST_F(NowPlayingOnDesktop, TheVolumeIsThatOfTheProcesssSoundOnTheServer) {
     desktop.click(shownView(*view, "mute/unmute"));
     EXPECT_TRUE(volumeReads(0));
     EXPECT_TRUE(widgetShows("0.000000\n")) << widget.output();
+    // The view's own volume comes back, and the desktop's with it.
     desktop.click(shownView(*view, "mute/unmute"));
-    EXPECT_TRUE(volumeReads(1));
-    EXPECT_TRUE(widgetShows("1.000000\n")) << widget.output();
+    EXPECT_TRUE(volumeReads(0.4));
+    EXPECT_TRUE(widgetShows("0.400000\n")) << widget.output();
+
+    // A stream that starts later plays at the desktop's volume too.
+    const auto tone = open<TLAudioView>(Fixture::AudioOnly);
+    tone->playerController()->play();
+    EXPECT_TRUE(waitUntil([&] { return streamVolumes(server).size() == 2; }));
+    EXPECT_TRUE(volumeReads(0.4));
 
     // Out of range, it goes as far as it can.
     playerctl({"volume", "0.2"});

@@ -17,13 +17,33 @@ double rounded(double volume) {
     return std::round(volume * 1e4) / 1e4;
 }
 
+/// Guarded by libpulse's lock.
+struct Factor {
+    static Factor& shared() {
+        static auto* factor = new Factor;
+        return *factor;
+    }
+
+    void set(double newValue) {
+        value = newValue;
+        // A listener may end observations, its own among them.
+        for (const auto& [number, listener] : Listeners(listeners))
+            if (listeners.contains(number))
+                listener();
+    }
+
+    double value = 1;
+    using Listeners = std::map<unsigned, std::function<void()>>;
+    Listeners listeners;
+    unsigned listenersAdded = 0;
+};
+
 } // namespace
 
 struct ApplicationVolume::Implementation {
     struct Stream {
         std::uint32_t index;
         pa_cvolume volume;
-        bool isWritable;
     };
 
     // On libpulse's thread.
@@ -48,7 +68,7 @@ struct ApplicationVolume::Implementation {
         auto& implementation = *static_cast<Implementation*>(self);
         if (stream) {
             if (stream->client == pa_context_get_index(context) && stream->has_volume)
-                implementation.partial.push_back({stream->index, stream->volume, stream->volume_writable != 0});
+                implementation.partial.push_back({stream->index, stream->volume});
             return;
         }
         implementation.finishListing(context);
@@ -66,17 +86,6 @@ struct ApplicationVolume::Implementation {
         }
         if (hasMissedEvent)
             list(context);
-    }
-
-    void send(double volume) {
-        pa_context* context = PulseConnection::shared().context();
-        for (Stream& stream : streams) {
-            if (!context || !stream.isWritable)
-                continue;
-            pa_cvolume_scale(&stream.volume, pa_sw_volume_from_linear(volume));
-            PulseConnection::detach(
-                pa_context_set_sink_input_volume(context, stream.index, &stream.volume, nullptr, nullptr));
-        }
     }
 
     std::vector<Stream> streams;
@@ -131,7 +140,22 @@ double ApplicationVolume::volume() const {
 
 void ApplicationVolume::setVolume(double volume) {
     const double normal = rounded(PNClamp(volume, 0, 1));
-    PulseConnection::shared().perform([implementation = _implementation, normal] { implementation->send(normal); });
+    PulseConnection::shared().perform([normal] { Factor::shared().set(normal); });
+}
+
+double ApplicationVolume::factor() {
+    return Factor::shared().value;
+}
+
+PNObservation ApplicationVolume::observeFactor(std::function<void()> listener) {
+    const PulseConnection::Lock lock;
+    Factor& factor = Factor::shared();
+    const unsigned number = factor.listenersAdded++;
+    factor.listeners[number] = std::move(listener);
+    return PNObservation([number] {
+        const PulseConnection::Lock lockForRemoval;
+        Factor::shared().listeners.erase(number);
+    });
 }
 
 PNObservation ApplicationVolume::observe(std::function<void()> listener) {
