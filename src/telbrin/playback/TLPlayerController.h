@@ -489,6 +489,8 @@ private:
         std::shared_ptr<TLSeekPipeline> pipeline;
         bool isSeeking = false;
         double target = PNNaN;
+        /// Where the latest seek asked for will take the playhead, until the pipeline is idle again.
+        std::optional<KNTime> requestedTime;
         bool isScrubbing = false;
         /// Set while a scrub lasts that was begun by a seek, and ends by itself.
         PNObservation automaticScrubEnd;

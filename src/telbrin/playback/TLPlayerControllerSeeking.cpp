@@ -52,7 +52,10 @@ void TLPlayerController::makeSeekPipeline() {
     _seeking.pipeline = PNMake<TLSeekPipeline>(TLSeekPipeline::Handlers{
         .didChangeTarget =
             ifAlive([this](const KNTime& target) { assignIfChanged("seekToTime", _seeking.target, target.seconds()); }),
-        .didBecomeIdle = ifAlive([this] { assignIfChanged("seeking", _seeking.isSeeking, false); }),
+        .didBecomeIdle = ifAlive([this] {
+            _seeking.requestedTime.reset();
+            assignIfChanged("seeking", _seeking.isSeeking, false);
+        }),
         .didReachEnd = ifAlive([this] { setRate(0); }),
         .didTick = ifAlive([this](const KNTime& time, const KNTime& target) { advanceEmulation(time, target); }),
     });
@@ -97,6 +100,7 @@ void TLPlayerController::throttledSeekToTime(const KNTime& time, const KNTime& t
         seek = {end, toleranceBefore, KNTime::zero()};
 
     _seeking.sampleStep.reset();
+    _seeking.requestedTime = seek.time;
     PNQueue::main().async(ifAlive([this, target = seek.time.seconds()] {
         assignIfChanged("seeking", _seeking.isSeeking, true);
         assignIfChanged("seekToTime", _seeking.target, target);
@@ -146,6 +150,7 @@ void TLPlayerController::beginScrubbing() {
     const TLLogActivity activity("ScrubbingStarted");
     assign("scrubbing", _seeking.isScrubbing, true);
     _seeking.pipeline->cancel();
+    _seeking.requestedTime.reset();
     assign("rateBeforeScrubBegan", _seeking.rateBeforeScrub, rate());
     setRate(0);
 }
@@ -192,6 +197,7 @@ void TLPlayerController::advanceEmulation(const KNTime& time, const KNTime& targ
     }
 
     _seeking.pipeline->cancel();
+    _seeking.requestedTime.reset();
     setRate(0);
     if (target.isNumeric())
         target < start ? seekToBeginning() : seekToEnd();

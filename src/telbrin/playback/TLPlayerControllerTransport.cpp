@@ -89,10 +89,12 @@ bool TLPlayerController::playsEveryRateItself() const {
     return isExternalPlaybackActive() || (hasEnabledAudio() && !hasEnabledVideo());
 }
 
+// A seek that was asked for moves the playhead before any rate reaches the player, so it is judged from there.
 bool TLPlayerController::acceptsRate(double rate) const {
     if (rate == 0 || isLooping() || playsEveryRateItself())
         return true;
-    return rate > 0 ? itemTime() < playbackEnd() : itemTime() > playbackStart();
+    const KNTime time = _seeking.requestedTime.value_or(itemTime());
+    return rate > 0 ? time < playbackEnd() : time > playbackStart();
 }
 
 void TLPlayerController::storeRate(float rate) {

@@ -1,5 +1,6 @@
 #include "platform/desktop/PNSystemSleep.h"
 #include "platform/media/playback/TLQueuePlayer.h"
+#include "platform/runtime/PNNotificationCenter.h"
 #include "platform/runtime/PNProcessInfo.h"
 #include "platform/runtime/PNUserDefaults.h"
 #include "support/playback/ScriptedPlaybackTest.h"
@@ -91,6 +92,21 @@ TEST_F(Transport, PlaysToTheEndThenRewindsToTheTrimmedStart) {
     settle();
     EXPECT_THAT(item().takeSeeks(), ElementsAre(ScriptedSeek{10}));
     EXPECT_EQ(player->rate(), 1);
+}
+
+TEST_F(Transport, AHostThatSeeksBackWithUsAtTheEndCanPlayThePlayerAgain) {
+    const auto seekBackAndPlay = [&](const PNNotification&) {
+        controller->seekToTime(0);
+        player->play();
+    };
+    const auto observation = PNNotificationCenter::defaultCenter().observe(TLPlayerItemDidPlayToEndTimeNotification,
+                                                                           nullptr, seekBackAndPlay);
+    startAt(59, 1);
+    clock.advance(2);
+    settle();
+    EXPECT_THAT(item().takeSeeks(), ElementsAre(ScriptedSeek{0}));
+    EXPECT_EQ(player->rate(), 1);
+    EXPECT_EQ(controller->rate(), 1);
 }
 
 TEST_F(Transport, OnlyAnItemAtItsVeryEndRewinds) {
