@@ -67,6 +67,19 @@ void TLControlsHostView::viewWillMoveToWindow(PNWindow* newWindow) {
         window()->makeFirstResponder(nullptr);
 }
 
+// A screen reader may be heard of only after the controls are on show, and only then can they take the focus. The view
+// that holds it meanwhile hands it on, as it would have had the screen reader been heard of first: the space bar is
+// then left to the buttons, and would otherwise press none.
+void TLControlsHostView::viewDidMoveToWindow() {
+    Base::viewDidMoveToWindow();
+    _observations.clear();
+    if (window())
+        _observations += observe(PNApplication::shared(), "accessibilityEnhancedUserInterface", [this] {
+            if (PNApplication::shared().isFullKeyboardAccessEnabled())
+                didShowControls(currentControlsViewController().get());
+        });
+}
+
 std::shared_ptr<PNView> TLControlsHostView::focusedDescendant() const {
     auto* focused = window() ? dynamic_cast<PNView*>(window()->firstResponder()) : nullptr;
     return focused && focused->isDescendantOf(this) ? PNRetain(focused) : nullptr;

@@ -76,10 +76,12 @@ protected:
     void didShowControls(TLControlsViewController* controls);
 
     void viewWillMoveToWindow(PNWindow* window) override;
+    void viewDidMoveToWindow() override;
 
 private:
     std::shared_ptr<PNView> focusedDescendant() const;
     void focusIfVisible(PNView* view);
 
     bool _isTakingFocus = false;
+    PNObservations _observations;
 };

@@ -241,6 +241,19 @@ TEST_F(CaptureView, LeavesTheSpaceBarToTheButtonsWhileTheyCanBeReachedByKeys) {
     awaitIdle();
 }
 
+TEST_F(CaptureView, HandsTheFocusToItsButtonsWhenAScreenReaderIsHeardOfLate) {
+    show();
+    ASSERT_TRUE(view->isFirstResponder() && view->showsControlsPane());
+    PNApplication& application = PNApplication::shared();
+    application.setAccessibilityEnhancedUserInterfaceEnabled(true);
+    const PNScopeExit restore([&] { application.setAccessibilityEnhancedUserInterfaceEnabled(false); });
+    EXPECT_TRUE(control("Start recording").isFirstResponder());
+    window.pressKey(U' ');
+    EXPECT_EQ(controller().status(), TLCaptureStatus::Recording);
+    control("Stop recording").performClick();
+    awaitIdle();
+}
+
 TEST_F(CaptureView, RecordsOnlyThroughADelegateWhichMayThrow) {
     show();
     host->refuses = true;
