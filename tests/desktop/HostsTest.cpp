@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <map>
 #include <sstream>
@@ -213,12 +214,18 @@ protected:
         return true;
     }
 
-    /// The frame that the picture settles on.
+    /// The frame that the picture settles on, once it has stood for some frames' time: two looks in a row can catch
+    /// one picture while it plays.
     int stillFrame() {
+        using Clock = std::chrono::steady_clock;
         int frame = -1;
+        Clock::time_point since;
         return waitUntil([&] {
-            const int previous = std::exchange(frame, shownFrame());
-            return frame >= 0 && frame == previous;
+            if (const int shown = shownFrame(); shown != frame) {
+                frame = shown;
+                since = Clock::now();
+            }
+            return frame >= 0 && Clock::now() - since >= std::chrono::milliseconds(300);
         })
                    ? frame
                    : -1;
