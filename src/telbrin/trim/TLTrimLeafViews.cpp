@@ -25,28 +25,25 @@ void TLTrimIndicatorView::drawRect(DWContext& context, const DWRect&) {
 
 namespace {
 
-/// The handle at the left of a picture as tall as the selection frame and the margins: 12 points wide, inside the
-/// margins by a point, with its outer corners rounded.
-DWPath startHandleShape(DWSize size) {
+/// A handle in a picture as tall as the selection frame and the margins: 12 points from its outer edge to its inner
+/// one, inside the margins by a point, with its outer corners rounded.
+DWPath handleShape(DWSize size, double outer, double inner) {
     const double bottom = 6;
     const double top = size.height - 6;
     return DWPath()
-        .moveTo({18, bottom})
-        .addArcToPoint({6, bottom}, {6, top}, 4)
-        .addArcToPoint({6, top}, {18, top}, 4)
-        .lineTo({18, top})
+        .moveTo({inner, bottom})
+        .addArcToPoint({outer, bottom}, {outer, top}, 4)
+        .addArcToPoint({outer, top}, {inner, top}, 4)
+        .lineTo({inner, top})
         .close();
 }
 
+DWPath startHandleShape(DWSize size) {
+    return handleShape(size, 6, 18);
+}
+
 DWPath endHandleShape(DWSize size) {
-    const double bottom = 6;
-    const double top = size.height - 6;
-    return DWPath()
-        .moveTo({12, bottom})
-        .addArcToPoint({24, bottom}, {24, top}, 4)
-        .addArcToPoint({24, top}, {12, top}, 4)
-        .lineTo({12, top})
-        .close();
+    return handleShape(size, 24, 12);
 }
 
 /// The line of the playhead in a picture of 13 × 50 points.

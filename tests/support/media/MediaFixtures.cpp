@@ -200,6 +200,21 @@ std::string customFixture(const std::string& name, const std::vector<std::string
     return cachedFixture({name}, arguments);
 }
 
+std::string patternFilm(const std::string& name, const PatternFilm& film) {
+    std::vector<std::string> arguments{"-f",       "lavfi",
+                                       "-i",       "testsrc=s=" + film.size + ":r=" + std::to_string(film.frameRate),
+                                       "-f",       "lavfi",
+                                       "-i",       "sine=r=" + std::to_string(film.sampleRate),
+                                       "-t",       std::to_string(film.duration),
+                                       "-pix_fmt", "yuv420p",
+                                       "-g",       std::to_string(film.keyFrameInterval),
+                                       "-fflags",  "+bitexact",
+                                       "-flags",   "+bitexact",
+                                       "-threads", "1"};
+    arguments.insert(arguments.end(), film.encoding.begin(), film.encoding.end());
+    return customFixture(name, arguments);
+}
+
 PNURL fixtureURL(Fixture fixture) {
     return PNURL::fileURL(fixturePath(fixture));
 }

@@ -84,6 +84,21 @@ std::string copyOfFixture(Fixture fixture);
 /// For media that one test needs: the cached file `name` that `ffmpeg` makes from these arguments.
 std::string customFixture(const std::string& name, const std::vector<std::string>& arguments);
 
+/// A small film of the test pattern and a tone, which damage tests take apart. It comes out the same bit for bit each
+/// time, so that a seed finds the same fault again.
+struct PatternFilm {
+    std::string size;
+    int frameRate;
+    int sampleRate;
+    double duration;
+    int keyFrameInterval;
+    /// The encoders and the container's options.
+    std::vector<std::string> encoding;
+};
+
+/// The cached file `name` of that film.
+std::string patternFilm(const std::string& name, const PatternFilm& film);
+
 /// Frames last 1/30 s in the first two seconds, and 1/10 s from frame 60 on.
 double variableFrameTime(int frame);
 

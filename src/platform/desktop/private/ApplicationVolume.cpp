@@ -1,12 +1,12 @@
 #include "platform/desktop/private/ApplicationVolume.h"
 
+#include "platform/desktop/private/ListenerList.h"
 #include "platform/desktop/private/PulseConnection.h"
 #include "platform/runtime/PNNumbers.h"
 #include "platform/runtime/PNQueue.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -26,16 +26,11 @@ struct Factor {
 
     void set(double newValue) {
         value = newValue;
-        // A listener may end observations, its own among them.
-        for (const auto& [number, listener] : Listeners(listeners))
-            if (listeners.contains(number))
-                listener();
+        listeners.call();
     }
 
     double value = 1;
-    using Listeners = std::map<unsigned, std::function<void()>>;
-    Listeners listeners;
-    unsigned listenersAdded = 0;
+    ListenerList<std::function<void()>> listeners;
 };
 
 } // namespace
@@ -98,18 +93,12 @@ struct ApplicationVolume::Implementation {
     // On the main thread.
 
     void didChange(double newVolume) {
-        if (std::exchange(volume, newVolume) == newVolume)
-            return;
-        // A listener may end observations, its own among them.
-        for (const auto& [number, listener] : Listeners(listeners))
-            if (listeners.contains(number))
-                listener();
+        if (std::exchange(volume, newVolume) != newVolume)
+            listeners.call();
     }
 
     double volume = 1;
-    using Listeners = std::map<unsigned, std::function<void()>>;
-    Listeners listeners;
-    unsigned listenersAdded = 0;
+    ListenerList<std::function<void()>> listeners;
 };
 
 ApplicationVolume::ApplicationVolume() : _implementation(new Implementation) {
@@ -150,16 +139,14 @@ double ApplicationVolume::factor() {
 PNObservation ApplicationVolume::observeFactor(std::function<void()> listener) {
     const PulseConnection::Lock lock;
     Factor& factor = Factor::shared();
-    const unsigned number = factor.listenersAdded++;
-    factor.listeners[number] = std::move(listener);
+    const unsigned number = factor.listeners.add(std::move(listener));
     return PNObservation([number] {
         const PulseConnection::Lock lockForRemoval;
-        Factor::shared().listeners.erase(number);
+        Factor::shared().listeners.remove(number);
     });
 }
 
 PNObservation ApplicationVolume::observe(std::function<void()> listener) {
-    const unsigned number = _implementation->listenersAdded++;
-    _implementation->listeners[number] = std::move(listener);
-    return PNObservation([implementation = _implementation, number] { implementation->listeners.erase(number); });
+    const unsigned number = _implementation->listeners.add(std::move(listener));
+    return PNObservation([implementation = _implementation, number] { implementation->listeners.remove(number); });
 }

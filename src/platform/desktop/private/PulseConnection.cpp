@@ -1,5 +1,7 @@
 #include "platform/desktop/private/PulseConnection.h"
 
+#include "platform/desktop/private/ListenerList.h"
+
 #include "platform/runtime/PNProcessInfo.h"
 
 #include <atomic>
@@ -64,15 +66,13 @@ struct PulseConnection::Implementation {
         if (!context || pa_context_get_state(context) != PA_CONTEXT_READY)
             return;
         unsigned mask = PA_SUBSCRIPTION_MASK_NULL;
-        for (const auto& [number, listener] : eventListeners)
-            mask |= listener.mask;
+        eventListeners.forEach([&](const EventListener& listener) { mask |= listener.mask; });
         const auto deliver = [](pa_context*, pa_subscription_event_type_t event, std::uint32_t index, void* self) {
-            auto& listeners = static_cast<Implementation*>(self)->eventListeners;
             const auto facility = static_cast<unsigned>(event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK);
-            // A listener may end observations, its own among them.
-            for (const auto& [number, listener] : EventListeners(listeners))
-                if (listeners.contains(number) && (listener.mask & (1U << facility)))
+            static_cast<Implementation*>(self)->eventListeners.forEach([&](const EventListener& listener) {
+                if (listener.mask & (1U << facility))
                     listener.call(event, index);
+            });
         };
         pa_context_set_subscribe_callback(context, deliver, this);
         PulseConnection::detach(pa_context_subscribe(context, pa_subscription_mask_t(mask), nullptr, nullptr));
@@ -85,10 +85,7 @@ struct PulseConnection::Implementation {
             ++announcements;
         }
         stateChanged.notify_all();
-        // A listener may end observations, its own among them.
-        for (const auto& [number, listener] : Listeners(listeners))
-            if (listeners.contains(number))
-                listener(newState);
+        listeners.call(newState);
     }
 
     pa_threaded_mainloop* const loop = pa_threaded_mainloop_new();
@@ -97,15 +94,12 @@ struct PulseConnection::Implementation {
     std::atomic<State> state = State::Closed;
 
     // Guarded by libpulse's lock.
-    using Listeners = std::map<unsigned, Listener>;
-    Listeners listeners;
+    ListenerList<Listener> listeners;
     struct EventListener {
         unsigned mask;
         std::function<void(pa_subscription_event_type_t, std::uint32_t)> call;
     };
-    using EventListeners = std::map<unsigned, EventListener>;
-    EventListeners eventListeners;
-    unsigned listenersAdded = 0;
+    ListenerList<EventListener> eventListeners;
     pa_context* context = nullptr;
     pa_time_event* reconnectTimer = nullptr;
     int attemptsLeft = 0;
@@ -177,11 +171,10 @@ pa_threaded_mainloop* PulseConnection::mainloop() const {
 
 PNObservation PulseConnection::observeState(std::function<void(State)> listener) {
     const Lock lock;
-    const unsigned number = _implementation->listenersAdded++;
-    _implementation->listeners[number] = std::move(listener);
+    const unsigned number = _implementation->listeners.add(std::move(listener));
     return PNObservation([this, number] {
         const Lock lockForRemoval;
-        _implementation->listeners.erase(number);
+        _implementation->listeners.remove(number);
     });
 }
 
@@ -189,12 +182,11 @@ PNObservation
 PulseConnection::observeEvents(pa_subscription_mask_t mask,
                                std::function<void(pa_subscription_event_type_t, std::uint32_t)> listener) {
     const Lock lock;
-    const unsigned number = _implementation->listenersAdded++;
-    _implementation->eventListeners[number] = {mask, std::move(listener)};
+    const unsigned number = _implementation->eventListeners.add({mask, std::move(listener)});
     _implementation->subscribe();
     return PNObservation([this, number] {
         const Lock lockForRemoval;
-        _implementation->eventListeners.erase(number);
+        _implementation->eventListeners.remove(number);
     });
 }
 

@@ -63,12 +63,8 @@ const char* nameOf(Damage damage) {
 }
 
 std::string filmIn(const Container& container) {
-    std::vector<std::string> arguments{"-f", "lavfi", "-i", "testsrc=s=160x90:r=25",
-                                       "-f", "lavfi", "-i", "sine=r=44100"};
-    arguments.insert(arguments.end(), {"-t", std::to_string(filmDuration), "-pix_fmt", "yuv420p", "-g", "10"});
-    arguments.insert(arguments.end(), {"-fflags", "+bitexact", "-flags", "+bitexact", "-threads", "1"});
-    arguments.insert(arguments.end(), container.arguments.begin(), container.arguments.end());
-    return readFile(customFixture("damaged-" + container.name + "." + container.extension, arguments));
+    return readFile(patternFilm("damaged-" + container.name + "." + container.extension,
+                                {"160x90", 25, 44100, filmDuration, 10, container.arguments}));
 }
 
 /// An Ogg stream starts with pages of headers, which have no position in time.

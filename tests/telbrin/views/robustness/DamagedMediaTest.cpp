@@ -37,12 +37,8 @@ const Container containers[] = {
 
 /// Tiny, so that much of it is headers and tables.
 std::string filmIn(const Container& container) {
-    std::vector<std::string> arguments{"-f", "lavfi", "-i", "testsrc=s=64x48:r=15",
-                                       "-f", "lavfi", "-i", "sine=r=16000"};
-    arguments.insert(arguments.end(), {"-t", std::to_string(filmDuration), "-pix_fmt", "yuv420p", "-g", "4"});
-    arguments.insert(arguments.end(), {"-fflags", "+bitexact", "-flags", "+bitexact", "-threads", "1"});
-    arguments.insert(arguments.end(), container.arguments.begin(), container.arguments.end());
-    return readFile(customFixture("tiny." + container.extension, arguments));
+    return readFile(
+        patternFilm("tiny." + container.extension, {"64x48", 15, 16000, filmDuration, 4, container.arguments}));
 }
 
 /// In turn: cut short, flipped near the start, where the headers are, and flipped anywhere.
