@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr auto subtitles = "audio and subtitles";
+constexpr auto subtitles = "Audio and subtitles";
 
 PNURL fileFor(Fixture fixture) {
     return PNURL::fileURL(copyOfFixture(fixture));

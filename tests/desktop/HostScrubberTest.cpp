@@ -53,7 +53,7 @@ TEST(HostScrubber, ExpandsOnAClickToRealThumbnailsAndPlays) {
     ASSERT_TRUE(waitUntil([&] { return scrubber.isCollapsed() && isGrey(10); }));
 
     desktop.click(scrubber);
-    ASSERT_TRUE(waitUntil([&] { return !shownView(scrubber, "show timeline"); }));
+    ASSERT_TRUE(waitUntil([&] { return !shownView(scrubber, "Show timeline"); }));
     EXPECT_TRUE(waitUntil([&] {
         const PNColor color = desktop.colorAt({scrubber, {400, 8}});
         return std::abs(color.red() - color.blue()) > 0.1;

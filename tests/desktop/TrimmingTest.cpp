@@ -178,7 +178,7 @@ TEST(Trimming, TheKeyboardAndAScreenReaderMoveTheHandlesOfEveryBar) {
     for (const Bar bar : {Bar::Inline, Bar::Floating, Bar::Audio}) {
         Session session(bar, Fixture::LongMovie);
         const double step = session.controller().contentDuration() / 20;
-        const ProgramResult pressed = screenReader.press("selection start");
+        const ProgramResult pressed = screenReader.press("Selection start");
         EXPECT_EQ(pressed.output, "slider\n") << pressed.errors;
         EXPECT_TRUE(waitUntil([&] { return std::abs(session.controller().minTime() - step) < 0.01; }));
 

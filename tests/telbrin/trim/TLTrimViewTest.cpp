@@ -398,7 +398,7 @@ TEST_F(TrimViewTest, TabWalksThePartsUnderARingAndThenLeaves) {
 TEST_F(TrimViewTest, EachPartIsASliderForScreenReaders) {
     const auto sliders = PNAccessibilityUnignoredChildren(window.contentView());
     ASSERT_EQ(sliders.size(), 3U);
-    EXPECT_EQ(sliders[1]->accessibilityLabel(), "selection end");
+    EXPECT_EQ(sliders[1]->accessibilityLabel(), "Selection end");
     EXPECT_EQ(sliders[1]->accessibilityParent(), std::shared_ptr<PNAccessibility>(view));
     EXPECT_EQ(sliders[1]->accessibilityValue(), PNValue(40));
     EXPECT_EQ(PNValue(view->accessibilityHitTest(atTime(20.3).location)), PNValue(sliders[0]));

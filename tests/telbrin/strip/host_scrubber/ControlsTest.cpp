@@ -291,8 +291,8 @@ TEST(TLPlayButtonLegacy, KeepsTheLookOfTheStrip) {
 
 // What only the Keyrail generation has
 
-constexpr const char* optionsLabel = "audio and subtitles";
-constexpr const char* startPictureLabel = "start picture in picture";
+constexpr const char* optionsLabel = "Audio and subtitles";
+constexpr const char* startPictureLabel = "Start picture in picture";
 
 class KeyrailHostScrubber : public testing::Test, protected HostScrubberBench {
 protected:
@@ -332,7 +332,7 @@ TEST_F(KeyrailHostScrubber, PictureInPictureIsToggledWhenTheModelCan) {
     strip.click(button(startPictureLabel));
     EXPECT_TRUE(host->isPictureInPictureActive());
     host->setCanTogglePictureInPicture(false);
-    const auto stop = button("stop picture in picture");
+    const auto stop = button("Stop picture in picture");
     ASSERT_TRUE(stop);
     EXPECT_FALSE(stop->isEnabled());
 }

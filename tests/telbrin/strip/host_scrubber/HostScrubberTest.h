@@ -15,7 +15,7 @@
 inline constexpr const char* playLabel = "Play/pause";
 inline constexpr const char* backLabel = "Skip back 30 seconds";
 inline constexpr const char* aheadLabel = "Skip forward to the live broadcast";
-inline constexpr const char* expandLabel = "show timeline";
+inline constexpr const char* expandLabel = "Show timeline";
 
 /// A host with every optional member, which is also the scrubber's delegate.
 class ScrubberHost : public FullStripHost, public TLKeyrailScrubberDelegate, public TLKeybandScrubberDelegate {

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr auto subtitles = "audio and subtitles";
+constexpr auto subtitles = "Audio and subtitles";
 
 template <class Provider>
 using OptionList = PlaybackBarTest<Provider>;
