@@ -2,6 +2,7 @@
 
 #include "platform/toolkit/controls/PNTextField.h"
 #include "platform/toolkit/layout/PNVisualFormat.h"
+#include "telbrin/utilities/TLBundle.h"
 #include "telbrin/utilities/TLImageAdditions.h"
 #include "telbrin/utilities/TLViewAdditions.h"
 
@@ -14,6 +15,7 @@ void TLCameraDisabledView::didConstruct() {
     const auto glyph = TLMakeView<PNImageView>();
     glyph->setImage(TLImageNamedWithHeight("PNCameraDisabled", glyphHeight, PNColor::systemGrayColor()));
     glyph->setImageScaling(PNImageScaling::None);
+    glyph->setAccessibilityLabel(TLLocalizedString("camera disabled"));
 
     _reasonTextField = TLMakeView<PNTextField>();
     _reasonTextField->setAlignment(PNTextAlignment::Center);
