@@ -28,10 +28,6 @@ double centeringWithinBounds(double position, double width) {
     return 0.5;
 }
 
-PNValue spelledOut(double seconds) {
-    return PNMake<PNDateComponentsFormatter>()->stringFromTimeInterval(seconds);
-}
-
 } // namespace
 
 void TLStripSlider::declareKeys(PNKeys<Self>& keys) {
@@ -91,6 +87,7 @@ void TLStripSlider::setCurrentValue(double value) {
     updateKnob();
     if (_trackView)
         _trackView->setNormalizedCurrentValue(normalizedCurrentValue());
+    PNAccessibilityPostNotification(*this, PNAccessibilityNotification::ValueChanged);
 }
 
 double TLStripSlider::normalizedCurrentValue() const {
@@ -220,16 +217,22 @@ DWPoint TLStripSlider::accessibilityActivationPoint() const {
     return PNAccessibilityPointInView(this, _knobView->frame().center());
 }
 
+// Screen readers take a slider's value as a number, and read out the words beside it.
+
 PNValue TLStripSlider::accessibilityValue() const {
-    return spelledOut(_currentValue);
+    return _currentValue;
 }
 
 PNValue TLStripSlider::accessibilityMinValue() const {
-    return spelledOut(_minValue);
+    return _minValue;
 }
 
 PNValue TLStripSlider::accessibilityMaxValue() const {
-    return spelledOut(_maxValue);
+    return _maxValue;
+}
+
+std::string TLStripSlider::accessibilityValueDescription() const {
+    return PNMake<PNDateComponentsFormatter>()->stringFromTimeInterval(_currentValue);
 }
 
 bool TLStripSlider::stepBy(double steps) {

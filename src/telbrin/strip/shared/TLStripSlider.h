@@ -65,6 +65,8 @@ public:
     PNValue accessibilityValue() const override;
     PNValue accessibilityMinValue() const override;
     PNValue accessibilityMaxValue() const override;
+    /// The time spelled out.
+    std::string accessibilityValueDescription() const override;
     bool accessibilityPerformIncrement() override { return stepBy(1); }
     bool accessibilityPerformDecrement() override { return stepBy(-1); }
 

@@ -173,7 +173,9 @@ TEST_P(Slider, AScreenReaderHearsTheTimeAndItsStepsSeek) {
     slider->accessibilityPerformIncrement();
     slider->accessibilityPerformDecrement();
     EXPECT_NEAR(time(), 3.5, 0.1);
-    EXPECT_EQ(slider->accessibilityValue().as<std::string>(), "three seconds");
+    EXPECT_NEAR(slider->accessibilityValue().as<double>(), 3.5, 0.1);
+    EXPECT_EQ(slider->accessibilityValueDescription(), "three seconds");
+    EXPECT_EQ(slider->accessibilityMaxValue(), PNValue(70));
     EXPECT_EQ(slider->accessibilityLabel(), "Timeline");
     EXPECT_EQ(slider->accessibilityFrame().width(), 606);
 }
