@@ -48,7 +48,6 @@ public:
     void scrollBy(double distance) { scrollTo(_list->bounds().minY() + distance); }
 
     void drawRect(DWContext& context, const DWRect& dirtyRect) override;
-    std::string accessibilityLabel() const override { return _menu->title(); }
 
 private:
     void reload();

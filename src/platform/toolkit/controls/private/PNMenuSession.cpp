@@ -114,7 +114,11 @@ std::shared_ptr<PNWindow> PNMenuSession::makeWindow(const PNMenu& menu, const st
     window->setOpaque(false);
     window->setBackgroundColor(PNColor::clearColor());
     window->setLevel(PNWindowLevel::PopUpMenu);
-    window->setTitle(menu.title());
+    // Screen readers name the menu by its title, or else by the control that it drops from.
+    const bool dropsFromOrigin = _levels.empty() && _origin && menu.title().empty();
+    const std::string name = dropsFromOrigin ? _origin->accessibilityLabel() : menu.title();
+    window->setTitle(name);
+    panel->setAccessibilityLabel(name);
     window->setContentView(panel);
     const PNView* above = _levels.empty() ? _origin.get() : _levels.back().panel.get();
     window->setAppearance(menu.appearance().value_or(above ? above->effectiveAppearance() : PNAppearance()));
