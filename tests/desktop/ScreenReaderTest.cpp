@@ -2,17 +2,21 @@
 
 #include "support/toolkit/ScreenReader.h"
 #include "platform/media/capture/TLTestPatternCamera.h"
+#include "platform/runtime/PNTimer.h"
+#include "platform/toolkit/controls/PNMenu.h"
 #include "platform/toolkit/strip/PNKeyrailWindow.h"
 #include "support/media/MediaFixtures.h"
 #include "support/runtime/PrivateServers.h"
 #include "support/runtime/TestClock.h"
 #include "support/runtime/TestEnvironment.h"
+#include "support/toolkit/FindViews.h"
 #include "support/toolkit/TestDesktop.h"
 #include "telbrin/playback/TLMediaSelection.h"
 #include "telbrin/playback/TLPlayerController.h"
 #include "telbrin/views/audio/TLAudioView.h"
 #include "telbrin/views/capture/TLCaptureView.h"
 #include "telbrin/views/player/TLPlayerView.h"
+#include "telbrin/views/route_picker/TLRoutePickerView.h"
 
 #include <gmock/gmock.h>
 
@@ -23,11 +27,15 @@
 
 namespace {
 
-/// One element as the screen reader finds it.
+/// One element as the screen reader finds it. A slider's value reads as "5.5 of 0.0 to 12.0".
 struct Element {
     std::string role;
     std::string name;
     std::string marks;
+    std::string description;
+    std::string value;
+    /// The name of the window that it is in.
+    std::string window;
 };
 
 std::vector<Element> readScreen() {
@@ -42,21 +50,53 @@ std::vector<Element> readScreen() {
         std::getline(fields, element.role, '\t');
         std::getline(fields, element.name, '\t');
         std::getline(fields, element.marks, '\t');
+        std::getline(fields, element.description, '\t');
+        std::getline(fields, element.value, '\t');
+        element.window = element.role == "frame" || elements.empty() ? element.name : elements.back().window;
         elements.push_back(element);
     }
     return elements;
 }
 
-/// Waits until the screen reader finds an element by that name, and answers what it read then.
-std::vector<Element> readScreenUntil(const std::string& name, const std::string& marks = "*") {
+/// Waits until the screen reader finds an element by that name, in the window of that name if one is given, and
+/// answers what it read then.
+std::vector<Element> readScreenUntil(const std::string& name, const std::string& marks = "*",
+                                     const std::string& window = {}) {
     std::vector<Element> elements;
     const bool found = waitUntil([&] {
         elements = readScreen();
         return std::ranges::any_of(elements, [&](const Element& element) {
-            return element.name == name && (marks == "*" || element.marks == marks);
+            return element.name == name && (marks == "*" || element.marks == marks) &&
+                   (window.empty() || element.window == window);
         });
     });
-    EXPECT_TRUE(found) << "Nothing reads as " << name << " (" << marks << ")";
+    EXPECT_TRUE(found) << "Nothing reads as " << name << " (" << marks << ") in " << window;
+    return elements;
+}
+
+/// Clicks the opener of a menu and answers what the screen reader reads while the menu is open. The reading is done
+/// from a timer, since the test itself is held up in the menu's loop.
+std::vector<Element> readOpenMenu(TestDesktop& desktop, PNView& opener) {
+    std::vector<Element> elements;
+    bool isReading = false;
+    const auto read = [&] {
+        PNMenu* menu = PNMenu::openMenu();
+        if (!menu || std::exchange(isReading, true))
+            return;
+        (void)waitUntil([&] {
+            elements = readScreen();
+            return std::ranges::any_of(elements, [](const Element& element) { return element.role == "menu item"; });
+        });
+        menu->cancelTrackingWithoutAnimation();
+    };
+    const auto reader = PNTimer::every(0.05, read, PNRunLoopMode::Common);
+    const auto giveUp = [] {
+        if (PNMenu* menu = PNMenu::openMenu())
+            menu->cancelTrackingWithoutAnimation();
+    };
+    const auto watchdog = PNTimer::after(30, giveUp, PNRunLoopMode::Common);
+    desktop.click(opener);
+    EXPECT_TRUE(waitUntil([&] { return isReading && !PNMenu::openMenu(); })) << "No menu opened and closed";
     return elements;
 }
 
@@ -104,9 +144,13 @@ enum class Scene {
     Audio,
     InlineTrim,
     AudioTrim,
+    Strip,
+    OutputDevices,
+    RoutePicker,
     InlineCapture,
     FloatingCapture,
-    DeviceCapture
+    DeviceCapture,
+    NoCamera
 };
 
 /// A view of one kind on the private desktop, with its controls on screen.
@@ -117,6 +161,16 @@ public:
             showCapture(scene);
             return;
         }
+        if (scene == Scene::RoutePicker) {
+            _view = PNMake<TLRoutePickerView>();
+            window = desktop.showWindow(_view, {88, 44});
+            return;
+        }
+        if (scene == Scene::OutputDevices) {
+            // A second output, so that there is a choice to offer.
+            _server.emplace();
+            _server->addOutput("headset", "Headset", "device.bus=bluetooth");
+        }
         const auto view = makePlaybackView(scene);
         view->setPlayerController(PNMake<TLPlayerController>(PNMake<TLPlayer>(fixtureURL(Fixture::Feature))));
         _view = view;
@@ -126,9 +180,15 @@ public:
             EXPECT_TRUE(waitUntil([&] { return view->canBeginTrimming(); }));
             view->beginTrimmingWithCompletionHandler([](auto) {});
         }
+        if (scene == Scene::Strip) {
+            window->makeFirstResponder(window->contentView().get());
+            _strip = PNMake<PNKeyrailWindow>();
+            _strip->showBelow(*window);
+        }
     }
 
     TLPlayerController& controller() { return *std::dynamic_pointer_cast<TLPlaybackView>(_view)->playerController(); }
+    PNView& view() { return *_view; }
 
     TestDesktop desktop;
     std::shared_ptr<PNWindow> window;
@@ -150,7 +210,8 @@ private:
     void showCapture(Scene scene) {
         _server.emplace();
         _server->addMicrophone("desk", "Desk", "speakers");
-        TLCaptureDevice::registerDevice(PNMake<TLTestPatternCamera>(TLCaptureDeviceFormat{640, 360}));
+        if (scene != Scene::NoCamera)
+            TLCaptureDevice::registerDevice(PNMake<TLTestPatternCamera>(TLCaptureDeviceFormat{640, 360}));
         const auto view = PNMake<TLCaptureView>();
         view->setControlsStyle(scene == Scene::FloatingCapture ? TLCaptureViewControlsStyle::Floating
                                : scene == Scene::DeviceCapture ? TLCaptureViewControlsStyle::InlineDeviceSelection
@@ -162,6 +223,7 @@ private:
 
     std::optional<PrivateSoundServer> _server;
     std::shared_ptr<PNView> _view;
+    std::shared_ptr<PNKeyrailWindow> _strip;
 };
 
 TEST(ScreenReader, ReadsEveryControlOfEveryViewInWords) {
@@ -174,16 +236,82 @@ TEST(ScreenReader, ReadsEveryControlOfEveryViewInWords) {
         {Scene::Audio, "Fast forward"},
         {Scene::InlineTrim, "Trim"},
         {Scene::AudioTrim, "Trim"},
+        {Scene::Strip, "Audio and subtitles"},
+        {Scene::RoutePicker, "Choose audio route"},
         {Scene::InlineCapture, "Recording time"},
         {Scene::FloatingCapture, "Full volume"},
         {Scene::DeviceCapture, "Camera and microphone"},
+        {Scene::NoCamera, "Start recording"},
     };
     for (const auto& [scene, someName] : scenes) {
         ViewOnDesktop shown(scene);
         const std::vector<Element> elements = readScreenUntil(someName);
-        for (const Element& element : elements)
-            EXPECT_TRUE(element.role == "frame" || strings.isText(element.name))
+        for (const Element& element : elements) {
+            if (element.role == "frame")
+                continue;
+            EXPECT_TRUE(strings.isText(element.name))
                 << "In scene " << int(scene) << ", a " << element.role << " reads as " << element.name;
+            EXPECT_FALSE(std::islower(static_cast<unsigned char>(element.name.front())))
+                << "In scene " << int(scene) << ", a " << element.role << " reads as " << element.name;
+        }
+    }
+}
+
+// The names and values that tests of the views themselves can only take on trust, as the screen reader hears them.
+TEST(ScreenReader, HearsTheNamesOfPartsPicturesAndMenusAndTheStripTimelinesValue) {
+    const ScreenReader screenReader;
+    struct Case {
+        Scene scene;
+        /// The label of the button that opens the menu to read, if any.
+        std::string opener;
+        std::string window;
+        Element expected;
+    } cases[] = {
+        {Scene::InlineTrim, "", "Test", {"slider", "Selection start", "", "", "0.0 of 0.0 to 12.0"}},
+        {Scene::InlineTrim, "", "Test", {"slider", "Selection end", "", "", "12.0 of 0.0 to 12.0"}},
+        {Scene::InlineTrim, "", "Test", {"slider", "Playhead", "", "", "5.5 of 0.0 to 12.0"}},
+        {Scene::Strip, "", "Control Strip", {"slider", "Timeline", "", "five seconds", "5.5 of 0.0 to 12.0"}},
+        {Scene::RoutePicker, "", "Test", {"push button", "Choose audio route", "", "", ""}},
+        {Scene::NoCamera, "", "Test", {"image", "Camera unavailable", "", "", ""}},
+        {Scene::DeviceCapture,
+         "Camera and microphone",
+         "Camera and microphone",
+         {"popup menu", "Camera and microphone", "", "", ""}},
+        {Scene::OutputDevices, "Output device", "Play Sound On", {"popup menu", "Play Sound On", "", "", ""}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.expected.name);
+        ViewOnDesktop shown(each.scene);
+        if (each.scene == Scene::InlineTrim || each.scene == Scene::Strip) {
+            shown.controller().seekToTime(5.5);
+            ASSERT_TRUE(waitUntil([&] { return shown.controller().currentTime() == 5.5; }));
+        }
+        const auto find = [&](const std::vector<Element>& elements) {
+            return std::ranges::find_if(elements, [&](const Element& element) {
+                return element.window == each.window && element.role == each.expected.role &&
+                       element.name == each.expected.name;
+            });
+        };
+        const auto isAsExpected = [&](const std::vector<Element>& elements) {
+            const auto found = find(elements);
+            return found != elements.end() && found->description == each.expected.description &&
+                   found->value == each.expected.value;
+        };
+        std::vector<Element> elements;
+        if (each.opener.empty()) {
+            (void)waitUntil([&] { return isAsExpected(elements = readScreen()); });
+        } else {
+            std::shared_ptr<PNView> opener;
+            ASSERT_TRUE(waitUntil([&] { return (opener = shownView(shown.view(), each.opener)) != nullptr; }));
+            elements = readOpenMenu(shown.desktop, *opener);
+        }
+        const auto found = find(elements);
+        std::string read;
+        for (const Element& element : elements)
+            read += element.window + " | " + element.role + " | " + element.name + "\n";
+        ASSERT_NE(found, elements.end()) << "No " << each.expected.role << " in " << each.window << "; read:\n" << read;
+        EXPECT_EQ(found->description, each.expected.description);
+        EXPECT_EQ(found->value, each.expected.value);
     }
 }
 
@@ -219,23 +347,22 @@ TEST(ScreenReader, TogglesTellWhetherTheyAreOn) {
 
 TEST(ScreenReader, TheStripsSubtitlesButtonTellsWhetherSubtitlesShow) {
     const ScreenReader screenReader;
-    ViewOnDesktop shown(Scene::Inline);
-    shown.window->makeFirstResponder(shown.window->contentView().get());
-    const auto strip = PNMake<PNKeyrailWindow>();
-    strip->showBelow(*shown.window);
+    ViewOnDesktop shown(Scene::Strip);
     const auto subtitlesShow = [&] {
         const auto option = shown.controller().currentLegibleKeyrailMediaSelectionOption();
         return option && option->title().value_or("Off") != "Off";
     };
-    // The film starts with its subtitles on.
-    readScreenUntil("audio and subtitles", "checked pressed");
+    // The film starts with its subtitles on. The player view's button of that name opens a menu.
+    const std::string subtitles = "Audio and subtitles";
+    const std::string strip = "Control Strip";
+    readScreenUntil(subtitles, "checked pressed", strip);
     ASSERT_TRUE(subtitlesShow());
 
-    screenReader.press("audio and subtitles");
-    readScreenUntil("audio and subtitles", "");
+    screenReader.press(subtitles, strip);
+    readScreenUntil(subtitles, "", strip);
     EXPECT_FALSE(subtitlesShow());
-    screenReader.press("audio and subtitles");
-    readScreenUntil("audio and subtitles", "checked pressed");
+    screenReader.press(subtitles, strip);
+    readScreenUntil(subtitles, "checked pressed", strip);
     EXPECT_TRUE(subtitlesShow());
 }
 

@@ -20,6 +20,6 @@ ScreenReader::ScreenReader() {
         throw std::runtime_error("The accessibility bus did not start: " + _launcher->errors());
 }
 
-ProgramResult ScreenReader::press(const std::string& label) const {
-    return runProgram({"/usr/bin/python3", sourcePath("tests/desktop/press_by_label.py"), label});
+ProgramResult ScreenReader::press(const std::string& label, const std::string& window) const {
+    return runProgram({"/usr/bin/python3", sourcePath("tests/desktop/press_by_label.py"), label, window});
 }

@@ -9,8 +9,9 @@ class ScreenReader {
 public:
     ScreenReader();
 
-    /// Performs the first action of the element with that label. The output is the element's role.
-    ProgramResult press(const std::string& label) const;
+    /// Performs the first action of the element with that label, in the window of that name if one is given. The
+    /// output is the element's role.
+    ProgramResult press(const std::string& label, const std::string& window = {}) const;
 
 private:
     std::unique_ptr<ChildProcess> _launcher;
