@@ -187,6 +187,11 @@ public:
         }
     }
 
+    ~ViewOnDesktop() {
+        if (_camera)
+            TLCaptureDevice::unregisterDevice(*_camera);
+    }
+
     TLPlayerController& controller() { return *std::dynamic_pointer_cast<TLPlaybackView>(_view)->playerController(); }
     PNView& view() { return *_view; }
 
@@ -210,8 +215,10 @@ private:
     void showCapture(Scene scene) {
         _server.emplace();
         _server->addMicrophone("desk", "Desk", "speakers");
-        if (scene != Scene::NoCamera)
-            TLCaptureDevice::registerDevice(PNMake<TLTestPatternCamera>(TLCaptureDeviceFormat{640, 360}));
+        if (scene != Scene::NoCamera) {
+            _camera = PNMake<TLTestPatternCamera>(TLCaptureDeviceFormat{640, 360});
+            TLCaptureDevice::registerDevice(_camera);
+        }
         const auto view = PNMake<TLCaptureView>();
         view->setControlsStyle(scene == Scene::FloatingCapture ? TLCaptureViewControlsStyle::Floating
                                : scene == Scene::DeviceCapture ? TLCaptureViewControlsStyle::InlineDeviceSelection
@@ -224,6 +231,7 @@ private:
     std::optional<PrivateSoundServer> _server;
     std::shared_ptr<PNView> _view;
     std::shared_ptr<PNKeyrailWindow> _strip;
+    std::shared_ptr<TLCaptureDevice> _camera;
 };
 
 TEST(ScreenReader, ReadsEveryControlOfEveryViewInWords) {
@@ -241,7 +249,7 @@ TEST(ScreenReader, ReadsEveryControlOfEveryViewInWords) {
         {Scene::InlineCapture, "Recording time"},
         {Scene::FloatingCapture, "Full volume"},
         {Scene::DeviceCapture, "Camera and microphone"},
-        {Scene::NoCamera, "Start recording"},
+        {Scene::NoCamera, "Camera unavailable"},
     };
     for (const auto& [scene, someName] : scenes) {
         ViewOnDesktop shown(scene);
@@ -251,7 +259,7 @@ TEST(ScreenReader, ReadsEveryControlOfEveryViewInWords) {
                 continue;
             EXPECT_TRUE(strings.isText(element.name))
                 << "In scene " << int(scene) << ", a " << element.role << " reads as " << element.name;
-            EXPECT_FALSE(std::islower(static_cast<unsigned char>(element.name.front())))
+            EXPECT_FALSE(!element.name.empty() && std::islower(static_cast<unsigned char>(element.name.front())))
                 << "In scene " << int(scene) << ", a " << element.role << " reads as " << element.name;
         }
     }
@@ -309,7 +317,10 @@ TEST(ScreenReader, HearsTheNamesOfPartsPicturesAndMenusAndTheStripTimelinesValue
         std::string read;
         for (const Element& element : elements)
             read += element.window + " | " + element.role + " | " + element.name + "\n";
-        ASSERT_NE(found, elements.end()) << "No " << each.expected.role << " in " << each.window << "; read:\n" << read;
+        if (found == elements.end()) {
+            ADD_FAILURE() << "No " << each.expected.role << " in " << each.window << "; read:\n" << read;
+            continue;
+        }
         EXPECT_EQ(found->description, each.expected.description);
         EXPECT_EQ(found->value, each.expected.value);
     }
