@@ -272,31 +272,30 @@ TEST(ScreenReader, HearsTheNamesOfPartsPicturesAndMenusAndTheStripTimelinesValue
         Scene scene;
         /// The label of the button that opens the menu to read, if any.
         std::string opener;
-        std::string window;
         Element expected;
     } cases[] = {
-        {Scene::InlineTrim, "", "Test", {"slider", "Selection start", "", "", "0.0 of 0.0 to 12.0"}},
-        {Scene::InlineTrim, "", "Test", {"slider", "Selection end", "", "", "12.0 of 0.0 to 12.0"}},
-        {Scene::InlineTrim, "", "Test", {"slider", "Playhead", "", "", "5.5 of 0.0 to 12.0"}},
-        {Scene::Strip, "", "Control Strip", {"slider", "Timeline", "", "five seconds", "5.5 of 0.0 to 12.0"}},
-        {Scene::RoutePicker, "", "Test", {"push button", "Choose audio route", "", "", ""}},
-        {Scene::NoCamera, "", "Test", {"image", "Camera unavailable", "", "", ""}},
+        {Scene::InlineTrim, "", {"slider", "Selection start", "", "", "0.0 of 0.0 to 12.0", "Test"}},
+        {Scene::InlineTrim, "", {"slider", "Selection end", "", "", "12.0 of 0.0 to 12.0", "Test"}},
+        {Scene::InlineTrim, "", {"slider", "Playhead", "", "", "5.5 of 0.0 to 12.0", "Test"}},
+        {Scene::Inline, "", {"slider", "Timeline", "", "five seconds", "5.5 of 0.0 to 12.0", "Test"}},
+        {Scene::Strip, "", {"slider", "Timeline", "", "five seconds", "5.5 of 0.0 to 12.0", "Control Strip"}},
+        {Scene::RoutePicker, "", {"push button", "Choose audio route", "", "", "", "Test"}},
+        {Scene::NoCamera, "", {"image", "Camera unavailable", "", "", "", "Test"}},
         {Scene::DeviceCapture,
          "Camera and microphone",
-         "Camera and microphone",
-         {"popup menu", "Camera and microphone", "", "", ""}},
-        {Scene::OutputDevices, "Output device", "Play Sound On", {"popup menu", "Play Sound On", "", "", ""}},
+         {"popup menu", "Camera and microphone", "", "", "", "Camera and microphone"}},
+        {Scene::OutputDevices, "Output device", {"popup menu", "Play Sound On", "", "", "", "Play Sound On"}},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.expected.name);
         ViewOnDesktop shown(each.scene);
-        if (each.scene == Scene::InlineTrim || each.scene == Scene::Strip) {
+        if (each.scene == Scene::Inline || each.scene == Scene::InlineTrim || each.scene == Scene::Strip) {
             shown.controller().seekToTime(5.5);
             ASSERT_TRUE(waitUntil([&] { return shown.controller().currentTime() == 5.5; }));
         }
         const auto find = [&](const std::vector<Element>& elements) {
             return std::ranges::find_if(elements, [&](const Element& element) {
-                return element.window == each.window && element.role == each.expected.role &&
+                return element.window == each.expected.window && element.role == each.expected.role &&
                        element.name == each.expected.name;
             });
         };
@@ -318,7 +317,7 @@ TEST(ScreenReader, HearsTheNamesOfPartsPicturesAndMenusAndTheStripTimelinesValue
         for (const Element& element : elements)
             read += element.window + " | " + element.role + " | " + element.name + "\n";
         if (found == elements.end()) {
-            ADD_FAILURE() << "No " << each.expected.role << " in " << each.window << "; read:\n" << read;
+            ADD_FAILURE() << "No " << each.expected.role << " in " << each.expected.window << "; read:\n" << read;
             continue;
         }
         EXPECT_EQ(found->description, each.expected.description);
