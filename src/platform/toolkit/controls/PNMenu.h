@@ -40,7 +40,7 @@ public:
     explicit PNMenu(std::string title = {});
     ~PNMenu() override;
 
-    /// Names the menu to screen readers.
+    /// Names the menu to screen readers. Without one, a menu that pops up at a view takes the view's name.
     const std::string& title() const { return _title; }
     std::shared_ptr<PNMenuDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(std::weak_ptr<PNMenuDelegate> delegate) { _delegate = std::move(delegate); }
