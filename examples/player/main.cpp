@@ -93,7 +93,7 @@ int main(int argumentCount, char** argumentValues) {
     const auto screenshotPath = arguments.value("--screenshot");
     for (const auto& output : {arguments.value("--trim"), screenshotPath})
         if (output)
-            arguments.requireWritableFolder(*output);
+            arguments.requireWritableFile(*output);
     if (!screenshotPath)
         requireDisplay(arguments);
 

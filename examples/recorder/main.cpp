@@ -72,10 +72,10 @@ int main(int argumentCount, char** argumentValues) {
     const std::filesystem::path output = arguments.operand();
     if (std::error_code ignored; std::filesystem::exists(std::filesystem::symlink_status(output, ignored)))
         arguments.fail(output.string() + " exists already");
-    arguments.requireWritableFolder(output);
+    arguments.requireWritableFile(output);
     const auto screenshotPath = arguments.value("--screenshot");
     if (screenshotPath)
-        arguments.requireWritableFolder(*screenshotPath);
+        arguments.requireWritableFile(*screenshotPath);
     else
         requireDisplay(arguments);
 

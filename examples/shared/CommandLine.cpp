@@ -67,13 +67,15 @@ void CommandLine::fail(const std::string& reason) const {
     std::exit(1);
 }
 
-void CommandLine::requireWritableFolder(const std::string& path) const {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    const std::string shown = folder.empty() ? "." : folder.string();
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder.empty() ? "." : folder, error))
-        fail(PNFormat("cannot write %@: there is no folder %@", path, shown));
-    if (access(shown.c_str(), W_OK | X_OK) != 0)
+void CommandLine::requireWritableFile(const std::string& path) const {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const std::string folder = parent.empty() ? "." : parent.string();
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        fail(PNFormat("cannot write %@: it is a folder", path));
+    if (!std::filesystem::is_directory(folder, ignored))
+        fail(PNFormat("cannot write %@: there is no folder %@", path, folder));
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
         fail(PNFormat("cannot write %@: %@", path, std::strerror(errno)));
 }
 

@@ -52,8 +52,8 @@ public:
     [[noreturn]] void refuse(const std::string& fault) const;
     /// Says why the program cannot go on and exits with 1.
     [[noreturn]] void fail(const std::string& reason) const;
-    /// Fails unless a file can be made at the path: its folder has to exist and take new files.
-    void requireWritableFolder(const std::string& path) const;
+    /// Fails unless a file can be written at the path: one that is not a folder, in a folder that takes new files.
+    void requireWritableFile(const std::string& path) const;
 
 private:
     [[noreturn]] void exitWithUsage() const;
