@@ -8,12 +8,19 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 
 using namespace testing;
 
 namespace {
+
+/// For `env`: what LeakSanitizer says about its suppressions at the end would be a line more.
+std::string quietLeakCheck() {
+    const char* options = std::getenv("LSAN_OPTIONS");
+    return "LSAN_OPTIONS=" + (options ? std::string(options) + ":" : "") + "print_suppressions=0";
+}
 
 TEST(Examples, HelpTellsWhatEachOptionAndKeyDoes) {
     const std::pair<std::string, std::vector<std::string>> programs[] = {
@@ -130,6 +137,7 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
         std::vector<std::string> command{"timeout", "30", "env"};
         if (display == Display::None)
             command.insert(command.end(), {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"});
+        command.push_back(quietLeakCheck());
         if (display == Display::OffScreen)
             command.emplace_back("QT_QPA_PLATFORM=offscreen");
         command.push_back(buildPath("bin/" + program));
@@ -151,7 +159,8 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
 TEST(Examples, ThePlayerRefusesToExportAnEmptySelection) {
     const std::string output = makeTemporaryDirectory() + "/trimmed.mov";
     TestDesktop desktop;
-    ChildProcess player({buildPath("bin/telbrin-player"), "--trim", output, fixturePath(Fixture::VideoOnly)});
+    ChildProcess player(
+        {"env", quietLeakCheck(), buildPath("bin/telbrin-player"), "--trim", output, fixturePath(Fixture::VideoOnly)});
     const std::string id = desktop.xdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(player.id())});
     desktop.xdotool({"windowactivate", "--sync", id.substr(0, id.find('\n'))});
 
