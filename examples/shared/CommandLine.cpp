@@ -25,8 +25,8 @@ CommandLine::CommandLine(int argumentCount, char** arguments, Syntax syntax) : _
             if (index + 1 == argumentCount || std::string_view(arguments[index + 1]).starts_with("--"))
                 refuse(argument + " needs a value");
             _options[argument] = arguments[++index];
-        } else if (argument.starts_with("--")) {
-            refuse("unknown option '" + argument + "'");
+        } else if (argument.starts_with('-') && argument != "-") {
+            refuse("unknown option '" + argument + "'; --help lists them");
         } else if (!_operand.empty()) {
             refuse("one " + operandName() + " only, but '" + argument + "' follows '" + _operand + "'");
         } else if (argument.empty()) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-/// The arguments of an example: options that begin with "--", and one operand.
+/// The arguments of an example: options that begin with "--", and one operand, which does not begin with "-".
 ///
 /// A bad argument is told of in one line that begins with the program's name, and ends the program with 2; a failure
 /// that stops it from doing its work ends it with 1.
