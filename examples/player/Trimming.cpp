@@ -18,8 +18,13 @@
 namespace {
 
 bool exportSelection(const TLPlayerController& controller, PNWindow& window, const PNURL& output) {
-    std::puts(PNFormat("%.3f %.3f", controller.minTime(), controller.maxTime()).c_str());
     const auto item = controller.player()->currentItem();
+    // An export takes an empty range for the whole film.
+    if (!(item->playbackTimeRange().duration > KNTime::zero())) {
+        std::fprintf(stderr, "Nothing is selected: the selection starts and ends at %.3f s.\n", controller.minTime());
+        return false;
+    }
+    std::puts(PNFormat("%.3f %.3f", controller.minTime(), controller.maxTime()).c_str());
     const auto exporting =
         PNMake<TLExportProgressWindowController>(item->asset(), nullptr, nullptr, item->playbackTimeRange(), output);
 
@@ -41,7 +46,7 @@ bool waitUntilTrimmable(const TLPlaybackView& view, const PNWindow& window) {
             controller.canPlay() && controller.isComposable() == controller.currentAsset()->isComposable();
         return hasLoaded || controller.error() || !window.isVisible();
     });
-    if (!view.canBeginTrimming())
+    if (!view.canBeginTrimming() && !controller.error())
         std::fprintf(stderr, "Trimming needs a complete file, and the inline or the floating controls.\n");
     return view.canBeginTrimming();
 }

@@ -20,7 +20,9 @@ namespace {
 CommandLine::Syntax syntax() {
     return {.usage = "telbrin-player [--controls inline|floating|minimal|none] [--size WxH] [--play] [--audio] "
                      "[--strip] [--trim OUTPUT] [--screenshot PNG] FILE|URL",
-            .help = std::string(R"(Plays a file or a URL in a window, until the window is closed.
+            .help = std::string(
+                        R"(Plays a file or a URL in a window, until the window is closed. Ends with 1 when it cannot be
+played, and says why.
 
   --controls STYLE  the player view's controls: inline (the default), floating, minimal or none
   --size WxH        the size of the window in points: 960x540 at first, 480x98 with --audio
@@ -28,8 +30,9 @@ CommandLine::Syntax syntax() {
   --audio           shows an audio view, which has no picture, in place of the player view
   --strip           shows the control strip below the window
   --trim OUTPUT     starts with the trim controls; Trim exports the chosen part to the file OUTPUT, prints
-                    its start and end in seconds, and ends the program
-  --screenshot PNG  saves the window as a PNG image once there is something to show, and ends
+                    its start and end in seconds, and ends the program; an empty part is refused
+  --screenshot PNG  saves the window as a PNG image once there is something to show, and ends; the only
+                    way to run without a display
   --help            prints this
 
 )") + playerViewKeys +
@@ -40,10 +43,17 @@ While trimming, after Tab, Left and Right move the handle or the playhead that h
             .optionsWithValue = {"--controls", "--size", "--trim", "--screenshot"}};
 }
 
-std::shared_ptr<TLPlaybackView> makeView(const CommandLine& arguments) {
+TLPlayerViewControlsStyle controlsStyle(const CommandLine& arguments) {
     using enum TLPlayerViewControlsStyle;
     const auto style = arguments.choice<TLPlayerViewControlsStyle>(
-        "--controls", {{"inline", Inline}, {"floating", Floating}, {"minimal", Minimal}, {"none", None}});
+        "--controls", "controls style",
+        {{"inline", Inline}, {"floating", Floating}, {"minimal", Minimal}, {"none", None}});
+    if (arguments.has("--trim") && !arguments.has("--audio") && style != Inline && style != Floating)
+        arguments.refuse("--trim needs the inline or the floating controls");
+    return style;
+}
+
+std::shared_ptr<TLPlaybackView> makeView(const CommandLine& arguments, TLPlayerViewControlsStyle style) {
     if (arguments.has("--audio"))
         return PNMake<TLAudioView>();
 
@@ -79,7 +89,15 @@ PNObservation claimMediaKeysOnceShown(const TLPlaybackView& view) {
 int main(int argumentCount, char** argumentValues) {
     const CommandLine arguments(argumentCount, argumentValues, syntax());
     const DWSize size = arguments.size("--size", arguments.has("--audio") ? DWSize{480, 98} : DWSize{960, 540});
-    const auto view = makeView(arguments);
+    const auto style = controlsStyle(arguments);
+    const auto screenshotPath = arguments.value("--screenshot");
+    for (const auto& output : {arguments.value("--trim"), screenshotPath})
+        if (output)
+            arguments.requireWritableFile(*output);
+    if (!screenshotPath)
+        requireDisplay(arguments);
+
+    const auto view = makeView(arguments, style);
 
     const PNURL url = PNURL::fromUserInput(arguments.operand());
     const auto controller = PNMake<TLPlayerController>(PNMake<TLPlayer>(url));
@@ -91,7 +109,6 @@ int main(int argumentCount, char** argumentValues) {
             std::fprintf(stderr, "%s: %s\n", url.lastPathComponent().c_str(), TLLocalizedSummary(*error).c_str());
     });
 
-    const auto screenshotPath = arguments.value("--screenshot");
     const auto window = showExampleWindow(view, size, url.lastPathComponent(), screenshotPath.has_value());
     if (arguments.has("--strip"))
         showControlStrip(*window);
@@ -104,8 +121,9 @@ int main(int argumentCount, char** argumentValues) {
     }
     if (!screenshotPath) {
         const auto claiming = claimMediaKeysOnceShown(*view);
-        runUntilClosed(*window);
-        return 0;
+        // What went wrong has been said; the window would show no more than a mark of the failure.
+        runUntilClosed(*window, [&] { return controller->error() != nullptr; });
+        return controller->error() ? 1 : 0;
     }
     const bool isSaved =
         saveScreenshot(*window, *screenshotPath, [&] { return hasSomethingToShow(*view) && hasFilledTrack(*view); });

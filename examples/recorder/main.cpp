@@ -8,7 +8,6 @@
 #include "shared/ExampleWindow.h"
 #include "shared/Keys.h"
 
-#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -27,7 +26,8 @@ window is closed, with 1 if a recording failed.
   --test-camera     adds a camera that shows a test pattern
   --audio           records sound alone
   --strip           shows the control strip below the window
-  --screenshot PNG  saves the window as a PNG image once there is something to show, and ends
+  --screenshot PNG  saves the window as a PNG image once there is something to show, and ends; the only
+                    way to run without a display
   --help            prints this
 
 )") + captureViewKeys,
@@ -35,11 +35,16 @@ window is closed, with 1 if a recording failed.
             .optionsWithValue = {"--controls", "--screenshot"}};
 }
 
-std::shared_ptr<TLCaptureView> makeView(const CommandLine& arguments) {
+TLCaptureViewControlsStyle controlsStyle(const CommandLine& arguments) {
     using enum TLCaptureViewControlsStyle;
+    return arguments.choice<TLCaptureViewControlsStyle>(
+        "--controls", "controls style",
+        {{"inline", Inline}, {"floating", Floating}, {"devices", InlineDeviceSelection}});
+}
+
+std::shared_ptr<TLCaptureView> makeView(const CommandLine& arguments, TLCaptureViewControlsStyle style) {
     auto view = PNMake<TLCaptureView>();
-    view->setControlsStyle(arguments.choice<TLCaptureViewControlsStyle>(
-        "--controls", {{"inline", Inline}, {"floating", Floating}, {"devices", InlineDeviceSelection}}));
+    view->setControlsStyle(style);
     // Without a picture to uncover, the controls may as well stay.
     if (arguments.has("--audio") || arguments.has("--screenshot"))
         view->showControlsForAuxiliaryControl();
@@ -63,13 +68,18 @@ bool hasSomethingToShow(const TLCaptureView& view) {
 
 int main(int argumentCount, char** argumentValues) {
     const CommandLine arguments(argumentCount, argumentValues, syntax());
-    const auto view = makeView(arguments);
+    const auto style = controlsStyle(arguments);
     const std::filesystem::path output = arguments.operand();
-    if (std::error_code ignored; std::filesystem::exists(std::filesystem::symlink_status(output, ignored))) {
-        std::fprintf(stderr, "%s exists already.\n", output.c_str());
-        return 1;
-    }
+    if (std::error_code ignored; std::filesystem::exists(std::filesystem::symlink_status(output, ignored)))
+        arguments.fail(output.string() + " exists already");
+    arguments.requireWritableFile(output);
+    const auto screenshotPath = arguments.value("--screenshot");
+    if (screenshotPath)
+        arguments.requireWritableFile(*screenshotPath);
+    else
+        requireDisplay(arguments);
 
+    const auto view = makeView(arguments, style);
     if (arguments.has("--test-camera"))
         TLCaptureDevice::registerDevice(PNMake<TLTestPatternCamera>());
     if (arguments.has("--audio"))
@@ -77,7 +87,6 @@ int main(int argumentCount, char** argumentValues) {
     const auto host = PNMake<RecordingHost>(view, output);
 
     const DWSize size = arguments.has("--audio") ? DWSize{720, 180} : DWSize{960, 540};
-    const auto screenshotPath = arguments.value("--screenshot");
     const auto window = showExampleWindow(view, size, output.filename(), screenshotPath.has_value());
     if (arguments.has("--strip"))
         showControlStrip(*window);

@@ -2,27 +2,41 @@
 
 #include "platform/runtime/PNFormat.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
 
 CommandLine::CommandLine(int argumentCount, char** arguments, Syntax syntax) : _syntax(std::move(syntax)) {
+    if (argumentCount < 2)
+        exitWithUsage();
     for (int index = 1; index < argumentCount; ++index) {
         const std::string argument = arguments[index];
         if (argument == "--help") {
             std::printf("usage: %s\n\n%s", _syntax.usage.c_str(), _syntax.help.c_str());
             std::exit(0);
         }
-        if (_syntax.flags.contains(argument))
+        if (_syntax.flags.contains(argument)) {
             _options[argument] = "";
-        else if (_syntax.optionsWithValue.contains(argument) && index + 1 < argumentCount)
+        } else if (_syntax.optionsWithValue.contains(argument)) {
+            // An option that follows at once is taken for a forgotten value rather than for a file of that name.
+            if (index + 1 == argumentCount || std::string_view(arguments[index + 1]).starts_with("--"))
+                refuse(argument + " needs a value");
             _options[argument] = arguments[++index];
-        else if (!argument.starts_with("--") && _operand.empty())
+        } else if (argument.starts_with('-') && argument != "-") {
+            refuse("unknown option '" + argument + "'; --help lists them");
+        } else if (!_operand.empty()) {
+            refuse("one " + operandName() + " only, but '" + argument + "' follows '" + _operand + "'");
+        } else if (argument.empty()) {
+            refuse("the " + operandName() + " is empty");
+        } else {
             _operand = argument;
-        else
-            exitWithUsage();
+        }
     }
     if (_operand.empty())
-        exitWithUsage();
+        refuse("no " + operandName() + " given");
 }
 
 std::optional<std::string> CommandLine::value(const std::string& option) const {
@@ -38,11 +52,42 @@ DWSize CommandLine::size(const std::string& option, DWSize fallback) const {
                       PNParseDouble(text->substr(cross + 1)).value_or(0)};
     constexpr double largestSide = 16384;
     if (cross == std::string::npos || size.isEmpty() || size.width > largestSide || size.height > largestSide)
-        exitWithUsage();
+        refuse(PNFormat("bad size '%@'; the width and the height in points, such as 960x540, each up to %g", *text,
+                        largestSide));
     return size;
+}
+
+void CommandLine::refuse(const std::string& fault) const {
+    std::fprintf(stderr, "%s: %s\n", programName().c_str(), fault.c_str());
+    std::exit(2);
+}
+
+void CommandLine::fail(const std::string& reason) const {
+    std::fprintf(stderr, "%s: %s\n", programName().c_str(), reason.c_str());
+    std::exit(1);
+}
+
+void CommandLine::requireWritableFile(const std::string& path) const {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const std::string folder = parent.empty() ? "." : parent.string();
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        fail(PNFormat("cannot write %@: it is a folder", path));
+    if (!std::filesystem::is_directory(folder, ignored))
+        fail(PNFormat("cannot write %@: there is no folder %@", path, folder));
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        fail(PNFormat("cannot write %@: %@", path, std::strerror(errno)));
 }
 
 void CommandLine::exitWithUsage() const {
     std::fprintf(stderr, "usage: %s\n", _syntax.usage.c_str());
     std::exit(2);
+}
+
+std::string CommandLine::programName() const {
+    return _syntax.usage.substr(0, _syntax.usage.find(' '));
+}
+
+std::string CommandLine::operandName() const {
+    return _syntax.usage.substr(_syntax.usage.rfind(' ') + 1);
 }

@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
-/// The arguments of an example: options that begin with "--", and one operand.
+/// The arguments of an example: options that begin with "--", and one operand, which does not begin with "-".
+///
+/// A bad argument is told of in one line that begins with the program's name, and ends the program with 2; a failure
+/// that stops it from doing its work ends it with 1.
 class CommandLine {
 public:
     struct Syntax {
+        /// The program's name, its options and, last, the name of its operand.
         std::string usage;
         /// What --help prints below the usage line: the options, and the keys that the view takes.
         std::string help;
@@ -19,8 +23,9 @@ public:
         std::set<std::string> optionsWithValue;
     };
 
-    /// Like the functions below, it prints the usage line and exits with 2 when an argument is bad. With --help it
-    /// prints the usage line and the help on standard output, and exits with 0.
+    /// Like the functions below, it says what is wrong and exits with 2 when an argument is bad, or prints the usage
+    /// line when there are none. With --help it prints the usage line and the help on standard output, and exits
+    /// with 0.
     CommandLine(int argumentCount, char** arguments, Syntax syntax);
 
     const std::string& operand() const { return _operand; }
@@ -29,17 +34,31 @@ public:
     /// A value such as "1280x720".
     DWSize size(const std::string& option, DWSize fallback) const;
 
-    /// What the option's value stands for; the first choice when it is not given.
+    /// What the option's value stands for; the first choice when it is not given. `what` names the kind of value in
+    /// the message about one that is none of them.
     template <class T>
-    T choice(const std::string& option, const std::vector<std::pair<std::string, T>>& choices) const {
-        for (const auto& [name, meaning] : choices)
+    T choice(const std::string& option, const std::string& what,
+             const std::vector<std::pair<std::string, T>>& choices) const {
+        std::string names;
+        for (const auto& [name, meaning] : choices) {
             if (value(option).value_or(name) == name)
                 return meaning;
-        exitWithUsage();
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        refuse("unknown " + what + " '" + *value(option) + "'; one of " + names);
     }
+
+    /// Says what is wrong with the arguments and exits with 2.
+    [[noreturn]] void refuse(const std::string& fault) const;
+    /// Says why the program cannot go on and exits with 1.
+    [[noreturn]] void fail(const std::string& reason) const;
+    /// Fails unless a file can be written at the path: one that is not a folder, in a folder that takes new files.
+    void requireWritableFile(const std::string& path) const;
 
 private:
     [[noreturn]] void exitWithUsage() const;
+    std::string programName() const;
+    std::string operandName() const;
 
     Syntax _syntax;
     std::map<std::string, std::string> _options;

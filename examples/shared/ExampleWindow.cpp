@@ -71,10 +71,20 @@ void showControlStrip(PNWindow& window) {
     PNMake<PNKeyrailWindow>()->showBelow(window);
 }
 
-void runUntilClosed(PNWindow& window) {
+void requireDisplay(const CommandLine& arguments) {
+    if (PNScreen::mainScreen()->isOffScreen())
+        arguments.fail("there is no display to show the window on; --screenshot PNG saves a picture of it instead");
+}
+
+void runUntilClosed(PNWindow& window, const std::function<bool()>& isOver) {
     const auto closing = PNNotificationCenter::defaultCenter().observe(
         PNWindowWillCloseNotification, &window, [](const PNNotification&) { PNApplication::shared().stop(); });
-    PNApplication::shared().run();
+    const auto checking = PNRunLoop::main().observeBeforeWaiting(0, [&] {
+        if (isOver && isOver())
+            PNApplication::shared().stop();
+    });
+    if (!isOver || !isOver())
+        PNApplication::shared().run();
 }
 
 bool saveScreenshot(PNWindow& window, const std::string& path, const std::function<bool()>& isReady) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/toolkit/PNWindow.h"
+#include "shared/CommandLine.h"
 
 /// Shows a window that is one view, with the keyboard focus in it. A window that is only for a screenshot stays off
 /// screen, and so needs no display.
@@ -10,8 +11,11 @@ std::shared_ptr<PNWindow> showExampleWindow(const std::shared_ptr<PNView>& view,
 /// Adds the control strip below the window, which owns it.
 void showControlStrip(PNWindow& window);
 
-/// Runs the application until the user closes the window.
-void runUntilClosed(PNWindow& window);
+/// Fails unless there is a display to show windows on. Without one, a window is only good for a screenshot.
+void requireDisplay(const CommandLine& arguments);
+
+/// Runs the application until the user closes the window, or until `isOver` holds.
+void runUntilClosed(PNWindow& window, const std::function<bool()>& isOver = {});
 
 /// Runs the run loop until `isReady` holds and the animations have ended, then saves the window, with its control
 /// strip, as a PNG file. Says why on the standard error stream when it cannot.

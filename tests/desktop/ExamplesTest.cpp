@@ -1,15 +1,26 @@
-// What the example programs say about themselves, without a display.
+// What the example programs say about themselves and about what goes wrong.
 
+#include "support/media/MediaFixtures.h"
 #include "support/runtime/ChildProcess.h"
+#include "support/runtime/PrivateServers.h"
 #include "support/runtime/TestEnvironment.h"
+#include "support/toolkit/TestDesktop.h"
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <regex>
 
 using namespace testing;
 
 namespace {
+
+/// For `env`: what LeakSanitizer says about its suppressions at the end would be a line more.
+std::string quietLeakCheck() {
+    const char* options = std::getenv("LSAN_OPTIONS");
+    return "LSAN_OPTIONS=" + (options ? std::string(options) + ":" : "") + "print_suppressions=0";
+}
 
 TEST(Examples, HelpTellsWhatEachOptionAndKeyDoes) {
     const std::pair<std::string, std::vector<std::string>> programs[] = {
@@ -41,6 +52,130 @@ TEST(Examples, HelpTellsWhatEachOptionAndKeyDoes) {
         EXPECT_EQ(bare.output, "");
         EXPECT_EQ(bare.errors, usage + "\n");
     }
+}
+
+TEST(Examples, SayInOneLineWhatIsWrong) {
+    usePrivateDisplay();
+    const std::string directory = makeTemporaryDirectory();
+    const std::string film = fixturePath(Fixture::VideoOnly);
+    const std::string taken = directory + "/taken.mov";
+    writeFile(taken, "");
+    const std::string damaged = directory + "/damaged.mp4";
+    writeFile(damaged, readFile(film).substr(0, 200));
+    const std::string nowhere = directory + "/gone/out.mov";
+
+    // Usage errors end with 2, failures with 1. The Qt host reads its arguments only once it has a display.
+    enum class Display { Private, None, OffScreen };
+    struct Case {
+        std::string program;
+        std::vector<std::string> arguments;
+        Display display;
+        int status;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"telbrin-player",
+         {"--controls", "sideways", film},
+         Display::None,
+         2,
+         "telbrin-player: unknown controls style 'sideways'; one of inline, floating, minimal, none"},
+        {"telbrin-player", {"--size", "12", film}, Display::None, 2, "telbrin-player: bad size '12'; "},
+        {"telbrin-player", {"--size", "20000x10", film}, Display::None, 2, "telbrin-player: bad size '20000x10'; "},
+        {"telbrin-player", {"--bogus", film}, Display::None, 2, "telbrin-player: unknown option '--bogus'; "},
+        {"telbrin-player", {"-h"}, Display::None, 2, "telbrin-player: unknown option '-h'; --help lists them"},
+        {"telbrin-player", {film, "--trim"}, Display::None, 2, "telbrin-player: --trim needs a value"},
+        {"telbrin-player", {"--trim", "--play", film}, Display::None, 2, "telbrin-player: --trim needs a value"},
+        {"telbrin-player",
+         {"--controls", "minimal", "--trim", directory + "/out.mov", film},
+         Display::None,
+         2,
+         "telbrin-player: --trim needs the inline or the floating controls"},
+        {"telbrin-player", {film, film}, Display::None, 2, "telbrin-player: one FILE|URL only, but '" + film},
+        {"telbrin-player", {"--play"}, Display::None, 2, "telbrin-player: no FILE|URL given"},
+        {"telbrin-player", {film}, Display::None, 1, "telbrin-player: there is no display to show the window on; "},
+        {"telbrin-player",
+         {"--trim", nowhere, film},
+         Display::None,
+         1,
+         "telbrin-player: cannot write " + nowhere + ": there is no folder " + directory + "/gone"},
+        {"telbrin-player",
+         {"--trim", directory, film},
+         Display::None,
+         1,
+         "telbrin-player: cannot write " + directory + ": it is a folder"},
+        {"telbrin-player",
+         {"--screenshot", directory + "/gone/window.png", film},
+         Display::None,
+         1,
+         "telbrin-player: cannot write " + directory + "/gone/window.png: "},
+        {"telbrin-player",
+         {directory + "/missing.mp4"},
+         Display::Private,
+         1,
+         "missing.mp4: The media could not be found."},
+        {"telbrin-player", {"--audio", damaged}, Display::Private, 1, "damaged.mp4: The media is damaged"},
+        {"telbrin-recorder",
+         {"--controls", "sideways", taken},
+         Display::None,
+         2,
+         "telbrin-recorder: unknown controls style 'sideways'; one of inline, floating, devices"},
+        {"telbrin-recorder", {"--bogus", taken}, Display::None, 2, "telbrin-recorder: unknown option '--bogus'"},
+        {"telbrin-recorder", {"--test-camera"}, Display::None, 2, "telbrin-recorder: no OUTPUT given"},
+        {"telbrin-recorder", {taken}, Display::Private, 1, "telbrin-recorder: " + taken + " exists already"},
+        {"telbrin-recorder", {nowhere}, Display::Private, 1, "telbrin-recorder: cannot write " + nowhere + ": "},
+        {"telbrin-recorder", {directory + "/new.mov"}, Display::None, 1, "telbrin-recorder: there is no display "},
+        {"telbrin-qt-host", {"--bogus", film}, Display::OffScreen, 2, "telbrin-qt-host: unknown option '--bogus'"},
+        {"telbrin-qt-host", {film, film}, Display::OffScreen, 2, "telbrin-qt-host: one FILE|URL only, "},
+        {"telbrin-qt-host", {film}, Display::None, 1, "telbrin-qt-host: there is no display "},
+        {"telbrin-qt-host",
+         {directory + "/missing.mp4"},
+         Display::Private,
+         1,
+         "missing.mp4: The media could not be found."},
+        {"telbrin-qt-host", {damaged}, Display::Private, 1, "damaged.mp4: The media is damaged"},
+    };
+    for (const auto& [program, arguments, display, status, line] : cases) {
+        std::vector<std::string> command{"timeout", "30", "env"};
+        if (display == Display::None)
+            command.insert(command.end(), {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"});
+        command.push_back(quietLeakCheck());
+        if (display == Display::OffScreen)
+            command.emplace_back("QT_QPA_PLATFORM=offscreen");
+        command.push_back(buildPath("bin/" + program));
+        command.insert(command.end(), arguments.begin(), arguments.end());
+
+        std::string shown = program;
+        for (const auto& argument : arguments)
+            shown += " " + argument;
+        SCOPED_TRACE(shown);
+        const ProgramResult result = runProgramBlocking(command);
+        EXPECT_EQ(result.status, status);
+        EXPECT_THAT(result.errors, StartsWith(line));
+        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+        EXPECT_EQ(result.output, "");
+    }
+    EXPECT_EQ(readFile(taken), "");
+}
+
+TEST(Examples, ThePlayerRefusesToExportAnEmptySelection) {
+    const std::string output = makeTemporaryDirectory() + "/trimmed.mov";
+    TestDesktop desktop;
+    ChildProcess player(
+        {"env", quietLeakCheck(), buildPath("bin/telbrin-player"), "--trim", output, fixturePath(Fixture::VideoOnly)});
+    const std::string id = desktop.xdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(player.id())});
+    desktop.xdotool({"windowactivate", "--sync", id.substr(0, id.find('\n'))});
+
+    // The start handle goes in twentieths of the film, up to the end handle. Until the media has loaded there is no
+    // bar, and the keys do nothing that lasts.
+    std::vector<std::string> keys{"key", "Tab"};
+    keys.insert(keys.end(), 21, "Right");
+    keys.emplace_back("Return");
+    for (int count = 0; count < 30 && !player.waitForExit(1); ++count)
+        desktop.xdotool(keys);
+    EXPECT_EQ(player.waitForExit(), 1);
+    EXPECT_EQ(player.output(), "");
+    EXPECT_EQ(player.errors(), "Nothing is selected: the selection starts and ends at 4.000 s.\n");
+    EXPECT_FALSE(std::filesystem::exists(output));
 }
 
 } // namespace
