@@ -78,6 +78,7 @@ PNObservation claimMediaKeysOnceShown(const TLPlaybackView& view) {
 
 int main(int argumentCount, char** argumentValues) {
     const CommandLine arguments(argumentCount, argumentValues, syntax());
+    YNYonder::localOrigin().setApplicationName("Telbrin Player");
     const DWSize size = arguments.size("--size", arguments.has("--audio") ? DWSize{480, 98} : DWSize{960, 540});
     const auto view = makeView(arguments);
 
