@@ -1,5 +1,6 @@
 // A window that is one player view, or one audio view.
 
+#include "platform/desktop/YNYonder.h"
 #include "platform/runtime/PNError.h"
 #include "platform/runtime/PNRunLoop.h"
 #include "platform/runtime/PNURL.h"
