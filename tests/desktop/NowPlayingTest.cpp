@@ -106,6 +106,13 @@ TEST_F(NowPlayingOnDesktop, TheExamplePlayerAnswersAsMPRISClientsExpect) {
     ASSERT_TRUE(comesToRead("{{status}} {{position}}", "Paused 0"));
     EXPECT_EQ(property("org.mpris.MediaPlayer2", "DesktopEntry"), "string \"telbrin-player\"\n");
     EXPECT_THAT(callProperties("GetAll", "org.mpris.MediaPlayer2", {}).output, testing::HasSubstr("DesktopEntry"));
+    // The desktop counts the position on by itself, and is told of no change.
+    const std::string introspection =
+        runProgram({"busctl", "--user", "introspect", "org.mpris.MediaPlayer2." + playerctl({"--list-all"}),
+                    "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player"})
+            .output;
+    EXPECT_TRUE(std::regex_search(introspection, std::regex(R"(\.Position +property +x +[0-9]+ +-\n)")))
+        << introspection;
 
     const ChildProcess monitor({"dbus-monitor", "interface='org.mpris.MediaPlayer2.Player',member='Seeked'"});
     ASSERT_TRUE(waitUntil([&] { return !monitor.output().empty(); }));
