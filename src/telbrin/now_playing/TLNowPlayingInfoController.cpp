@@ -31,9 +31,11 @@ YNNowPlayingInfo nowPlayingInfo(const TLPlayerController& controller) {
             .playbackRate = controller.rate()};
 }
 
-/// What is heard, which is also what the view's volume controls show.
+/// What is heard, which is also what the view's volume controls show. The player keeps its volume in single precision,
+/// and a volume that the desktop set should read back as it was set.
 double heardVolume(const TLPlayerController& controller) {
-    return controller.isMuted() ? 0 : PNClamp(controller.volume(), 0, 1);
+    const double volume = controller.isMuted() ? 0 : PNClamp(controller.volume(), 0, 1);
+    return std::round(volume * 1e6) / 1e6;
 }
 
 } // namespace

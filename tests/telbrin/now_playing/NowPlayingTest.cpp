@@ -167,13 +167,13 @@ TEST_F(NowPlaying, TheDesktopsVolumeIsTheOwnersOwn) {
     EXPECT_EQ(yonder.volume(), 0.5);
     controller->setMuted(true);
     EXPECT_EQ(yonder.volume(), 0);
-    // What the desktop asks for is heard, also after a mute.
-    yonder.requestVolume(0.75);
+    // What the desktop asks for is heard, also after a mute, and reads back as it was asked for.
+    yonder.requestVolume(0.4);
     EXPECT_FALSE(controller->isMuted());
-    EXPECT_EQ(controller->volume(), 0.75);
-    EXPECT_EQ(yonder.volume(), 0.75);
+    EXPECT_FLOAT_EQ(controller->volume(), 0.4);
+    EXPECT_EQ(yonder.volume(), 0.4);
     yonder.requestVolume(PNNaN);
-    EXPECT_EQ(controller->volume(), 0.75);
+    EXPECT_FLOAT_EQ(controller->volume(), 0.4);
     yonder.requestVolume(-2);
     EXPECT_EQ(controller->volume(), 0);
 
