@@ -1,9 +1,11 @@
+#include "platform/toolkit/controls/PNSlider.h"
 #include "support/media/MediaFixtures.h"
 #include "support/runtime/PrivateServers.h"
 #include "support/runtime/TestClock.h"
 #include "support/runtime/TestEnvironment.h"
 #include "support/toolkit/FindViews.h"
 #include "support/toolkit/TestDesktop.h"
+#include "telbrin/controls/widgets/TLVolumeButton.h"
 #include "telbrin/playback/TLPlayerController.h"
 #include "telbrin/views/audio/TLAudioView.h"
 #include "telbrin/views/player/TLPlayerView.h"
@@ -236,15 +238,30 @@ TEST_F(NowPlayingOnDesktop, TheVolumeIsThatOfTheViewThatHoldsTheSlot) {
     playerctl({"volume", "0.4"});
     EXPECT_TRUE(volumesRead({0.4}, 0.4));
     EXPECT_TRUE(widgetShows("0.400000\n")) << widget.output();
-    EXPECT_NEAR(view->playerController()->volume(), 0.4, 1e-6);
+
+    // The view's slider shows the desktop's volume, and the desktop reads what the slider is set to.
+    const auto button = shownView<TLVolumeButton>(*view, "mute/unmute");
+    ASSERT_TRUE(button);
+    desktop.moveMouse(button);
+    ASSERT_TRUE(
+        waitUntil([&] { return button->volumeSlider() && button->volumeSlider()->window()->paintedPixelCount() > 0; }));
+    const auto slider = button->volumeSlider();
+    EXPECT_NEAR(slider->doubleValue(), 0.4, 1e-6);
+    desktop.drag(slider, Spot(slider).offsetBy(0, 12));
+    ASSERT_TRUE(waitUntil([&] { return slider->doubleValue() > 0.45; })) << slider->doubleValue();
+    const double chosen = slider->doubleValue();
+    EXPECT_TRUE(volumesRead({chosen}, chosen));
+    playerctl({"volume", "0.3"});
+    EXPECT_TRUE(volumesRead({0.3}, 0.3));
+    EXPECT_TRUE(waitUntil([&] { return std::fabs(slider->doubleValue() - 0.3) < 1e-6; })) << slider->doubleValue();
 
     // The view's mute is the desktop's too, and a volume that the desktop sets meanwhile is heard.
-    desktop.click(shownView(*view, "mute/unmute"));
+    desktop.click(button);
     EXPECT_TRUE(volumesRead({0}, 0));
     EXPECT_TRUE(widgetShows("0.000000\n")) << widget.output();
-    desktop.click(shownView(*view, "mute/unmute"));
-    EXPECT_TRUE(volumesRead({0.4}, 0.4));
-    desktop.click(shownView(*view, "mute/unmute"));
+    desktop.click(button);
+    EXPECT_TRUE(volumesRead({0.3}, 0.3));
+    desktop.click(button);
     playerctl({"volume", "0.6"});
     EXPECT_TRUE(volumesRead({0.6}, 0.6));
     EXPECT_TRUE(widgetShows("0.600000\n")) << widget.output();
