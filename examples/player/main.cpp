@@ -1,5 +1,6 @@
 // A window that is one player view, or one audio view.
 
+#include "platform/desktop/YNYonder.h"
 #include "platform/runtime/PNError.h"
 #include "platform/runtime/PNRunLoop.h"
 #include "platform/runtime/PNURL.h"
@@ -88,6 +89,7 @@ PNObservation claimMediaKeysOnceShown(const TLPlaybackView& view) {
 
 int main(int argumentCount, char** argumentValues) {
     const CommandLine arguments(argumentCount, argumentValues, syntax());
+    YNYonder::localOrigin().setApplicationName("Telbrin Player");
     const DWSize size = arguments.size("--size", arguments.has("--audio") ? DWSize{480, 98} : DWSize{960, 540});
     const auto style = controlsStyle(arguments);
     const auto screenshotPath = arguments.value("--screenshot");

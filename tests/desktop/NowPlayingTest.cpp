@@ -1,9 +1,11 @@
+#include "platform/toolkit/controls/PNSlider.h"
 #include "support/media/MediaFixtures.h"
 #include "support/runtime/PrivateServers.h"
 #include "support/runtime/TestClock.h"
 #include "support/runtime/TestEnvironment.h"
 #include "support/toolkit/FindViews.h"
 #include "support/toolkit/TestDesktop.h"
+#include "telbrin/controls/widgets/TLVolumeButton.h"
 #include "telbrin/playback/TLPlayerController.h"
 #include "telbrin/views/audio/TLAudioView.h"
 #include "telbrin/views/player/TLPlayerView.h"
@@ -50,17 +52,17 @@ protected:
         return start == std::string::npos ? reply : reply.substr(reply.find_first_not_of(' ', start + 7));
     }
 
-    /// The volumes of this process's streams on the sound server, as pactl tells them.
-    static std::vector<double> streamVolumes(PrivateSoundServer& server) {
+    /// The volumes of a process's streams on the sound server, as pactl tells them.
+    static std::vector<double> streamVolumes(PrivateSoundServer& server, int process = getpid()) {
         constexpr double fullVolume = 65536;
         const std::string streams = server.control({"list", "sink-inputs"});
-        const std::regex volume(R"(Volume: front-left: (\d+))"), process(R"re(application.process.id = "(\d+)")re");
+        const std::regex volume(R"(Volume: front-left: (\d+))"), owner(R"re(application.process.id = "(\d+)")re");
         std::vector<double> volumes;
         for (std::size_t start = 0; (start = streams.find("Sink Input #", start)) != std::string::npos; ++start) {
             const std::string stream = streams.substr(start, streams.find("Sink Input #", start + 1) - start);
-            std::smatch found, owner;
-            if (std::regex_search(stream, found, volume) && std::regex_search(stream, owner, process) &&
-                owner[1] == std::to_string(getpid()))
+            std::smatch found, ownedBy;
+            if (std::regex_search(stream, found, volume) && std::regex_search(stream, ownedBy, owner) &&
+                ownedBy[1] == std::to_string(process))
                 volumes.push_back(std::pow(std::stod(found[1]) / fullVolume, 3));
         }
         return volumes;
@@ -99,6 +101,89 @@ TEST_F(NowPlayingOnDesktop, TheExamplePlayerIsReadAndDrivenFromTheMomentItShows)
     EXPECT_TRUE(comesToRead("{{status}}", "Paused"));
 }
 
+TEST_F(NowPlayingOnDesktop, TheExamplePlayerAnswersAsMPRISClientsExpect) {
+    PrivateSoundServer server;
+    TestDesktop desktop;
+    const ChildProcess player({buildPath("bin/telbrin-player"), fixturePath(Fixture::Feature)});
+    ASSERT_TRUE(comesToRead("{{status}} {{position}}", "Paused 0"));
+    EXPECT_EQ(property("org.mpris.MediaPlayer2", "DesktopEntry"), "string \"telbrin-player\"\n");
+    EXPECT_THAT(callProperties("GetAll", "org.mpris.MediaPlayer2", {}).output, testing::HasSubstr("DesktopEntry"));
+    // The desktop counts the position on by itself, and is told of no change.
+    const std::string introspection =
+        runProgram({"busctl", "--user", "introspect", "org.mpris.MediaPlayer2." + playerctl({"--list-all"}),
+                    "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player"})
+            .output;
+    EXPECT_TRUE(std::regex_search(introspection, std::regex(R"(\.Position +property +x +[0-9]+ +-\n)")))
+        << introspection;
+
+    const ChildProcess monitor({"dbus-monitor", "interface='org.mpris.MediaPlayer2.Player',member='Seeked'"});
+    ASSERT_TRUE(waitUntil([&] { return !monitor.output().empty(); }));
+    const auto seeks = [&] {
+        const std::string output = monitor.output();
+        const std::regex seeked(R"(member=Seeked\n\s*int64 (-?\d+))");
+        std::vector<long long> positions;
+        for (auto found = std::sregex_iterator(output.begin(), output.end(), seeked); found != std::sregex_iterator();
+             ++found)
+            positions.push_back(std::stoll((*found)[1]));
+        return positions;
+    };
+    // A jump is announced, and playing and pausing are none.
+    playerctl({"play"});
+    EXPECT_TRUE(comesToRead("{{status}}", "Playing"));
+    EXPECT_TRUE(waitUntil([&] { return std::stod(playerctl({"position"})) > 1; }));
+    playerctl({"pause"});
+    EXPECT_TRUE(comesToRead("{{status}}", "Paused"));
+    playerctl({"position", "2.5"});
+    EXPECT_TRUE(waitUntil([&] { return !seeks().empty(); }));
+    EXPECT_THAT(seeks(), testing::ElementsAre(2'500'000));
+
+    // A position outside the track, or for another track, changes nothing.
+    std::string track = playerctl({"metadata", "mpris:trackid"});
+    std::erase(track, '\'');
+    const long long length = std::stoll(playerctl({"metadata", "mpris:length"}));
+    const auto setPosition = [&](const std::string& trackID, long long position) {
+        return runProgram({"dbus-send", "--print-reply", "--dest=org.mpris.MediaPlayer2." + playerctl({"--list-all"}),
+                           "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player.SetPosition", "objpath:" + trackID,
+                           "int64:" + std::to_string(position)})
+            .status;
+    };
+    for (const long long position : {-1'000'000LL, -1LL, length + 1000, length + 60'000'000})
+        EXPECT_EQ(setPosition(track, position), 0) << position;
+    EXPECT_EQ(setPosition("/org/telbrin/track/elsewhere", 3'000'000), 0);
+    EXPECT_EQ(setPosition(track, 4'000'000), 0);
+    EXPECT_TRUE(waitUntil([&] { return seeks().size() >= 2; }));
+    EXPECT_THAT(seeks(), testing::ElementsAre(2'500'000, 4'000'000));
+    EXPECT_TRUE(comesToRead("{{status}} {{position}}", "Paused 4000000"));
+
+    // The desktop's volume is the view's: it reads back, it is heard, and the view's keys go on from it.
+    playerctl({"play"});
+    ASSERT_TRUE(comesToRead("{{status}}", "Playing"));
+    std::string window = desktop.xdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(player.id())});
+    desktop.xdotool({"windowactivate", "--sync", window.substr(0, window.find('\n'))});
+    const auto isNear = [](double volume, double expected) { return std::fabs(volume - expected) < 0.005; };
+    std::string reads;
+    const auto volumeReads = [&](double expected) {
+        return waitUntil([&] {
+            const std::vector<double> volumes = streamVolumes(server, player.id());
+            reads = playerctl({"volume"});
+            return !volumes.empty() &&
+                   std::ranges::all_of(volumes, [&](double volume) { return isNear(volume, expected); }) &&
+                   isNear(std::stod("0" + reads), expected);
+        });
+    };
+    EXPECT_TRUE(volumeReads(1)) << reads;
+    const std::pair<std::string, double> steps[] = {
+        {"0.4", 0.4}, {"Down", 0.3}, {"alt+Down", 0}, {"0.8", 0.8}, {"Up", 0.9}, {"alt+Down", 0}, {"0.25", 0.25},
+    };
+    for (const auto& [step, volume] : steps) {
+        if (std::isdigit(step.front()))
+            playerctl({"volume", step});
+        else
+            desktop.pressKey(step);
+        EXPECT_TRUE(volumeReads(volume)) << step << " reads " << reads;
+    }
+}
+
 TEST_F(NowPlayingOnDesktop, TheViewThatStartedLastHoldsTheSlot) {
     const auto film = open<TLPlayerView>(Fixture::Feature);
     auto tone = open<TLAudioView>(Fixture::AudioOnly);
@@ -126,7 +211,7 @@ TEST_F(NowPlayingOnDesktop, TheViewThatStartedLastHoldsTheSlot) {
     EXPECT_TRUE(waitUntil([&] { return playerctl({"--list-all"}).empty(); }));
 }
 
-TEST_F(NowPlayingOnDesktop, TheVolumeIsThatOfTheProcesssSoundOnTheServer) {
+TEST_F(NowPlayingOnDesktop, TheVolumeIsThatOfTheViewThatHoldsTheSlot) {
     PrivateSoundServer server;
     TestDesktop desktop;
     const auto view = open<TLPlayerView>(Fixture::Feature);
@@ -135,51 +220,74 @@ TEST_F(NowPlayingOnDesktop, TheVolumeIsThatOfTheProcesssSoundOnTheServer) {
     view->playerController()->play();
     ASSERT_TRUE(comesToRead("{{status}}", "Playing"));
     const auto isNear = [](double volume, double expected) { return std::fabs(volume - expected) < 0.005; };
-    // Every stream of the process, and what the desktop reads.
-    const auto volumeReads = [&](double expected) {
+    // The streams of the process, in the order in which they started, and what the desktop reads.
+    const auto volumesRead = [&](std::vector<double> streams, double desktop) {
         return waitUntil([&] {
             const std::vector<double> volumes = streamVolumes(server);
-            return !volumes.empty() &&
-                   std::ranges::all_of(volumes, [&](double volume) { return isNear(volume, expected); }) &&
-                   isNear(std::stod("0" + playerctl({"volume"})), expected);
+            return volumes.size() == streams.size() &&
+                   std::ranges::equal(volumes, streams, [&](double a, double b) { return isNear(a, b); }) &&
+                   isNear(std::stod("0" + playerctl({"volume"})), desktop);
         });
     };
-    EXPECT_TRUE(volumeReads(1));
+    EXPECT_TRUE(volumesRead({1}, 1));
 
     const ChildProcess widget({"playerctl", "--follow", "volume"});
     const auto widgetShows = [&](const char* text) {
         return waitUntil([&] { return widget.output().ends_with(text); });
     };
     playerctl({"volume", "0.4"});
-    EXPECT_TRUE(volumeReads(0.4));
+    EXPECT_TRUE(volumesRead({0.4}, 0.4));
     EXPECT_TRUE(widgetShows("0.400000\n")) << widget.output();
 
-    desktop.click(shownView(*view, "mute/unmute"));
-    EXPECT_TRUE(volumeReads(0));
+    // The view's slider shows the desktop's volume, and the desktop reads what the slider is set to.
+    const auto button = shownView<TLVolumeButton>(*view, "mute/unmute");
+    ASSERT_TRUE(button);
+    desktop.moveMouse(button);
+    ASSERT_TRUE(
+        waitUntil([&] { return button->volumeSlider() && button->volumeSlider()->window()->paintedPixelCount() > 0; }));
+    const auto slider = button->volumeSlider();
+    EXPECT_NEAR(slider->doubleValue(), 0.4, 1e-6);
+    desktop.drag(slider, Spot(slider).offsetBy(0, 12));
+    ASSERT_TRUE(waitUntil([&] { return slider->doubleValue() > 0.45; })) << slider->doubleValue();
+    const double chosen = slider->doubleValue();
+    EXPECT_TRUE(volumesRead({chosen}, chosen));
+    playerctl({"volume", "0.3"});
+    EXPECT_TRUE(volumesRead({0.3}, 0.3));
+    EXPECT_TRUE(waitUntil([&] { return std::fabs(slider->doubleValue() - 0.3) < 1e-6; })) << slider->doubleValue();
+
+    // The view's mute is the desktop's too, and a volume that the desktop sets meanwhile is heard.
+    desktop.click(button);
+    EXPECT_TRUE(volumesRead({0}, 0));
     EXPECT_TRUE(widgetShows("0.000000\n")) << widget.output();
-    // The view's own volume comes back, and the desktop's with it.
-    desktop.click(shownView(*view, "mute/unmute"));
-    EXPECT_TRUE(volumeReads(0.4));
-    EXPECT_TRUE(widgetShows("0.400000\n")) << widget.output();
+    desktop.click(button);
+    EXPECT_TRUE(volumesRead({0.3}, 0.3));
+    desktop.click(button);
+    playerctl({"volume", "0.6"});
+    EXPECT_TRUE(volumesRead({0.6}, 0.6));
+    EXPECT_TRUE(widgetShows("0.600000\n")) << widget.output();
+    view->playerController()->setMuted(true);
+    EXPECT_TRUE(volumesRead({0}, 0));
+    playerctl({"volume", "0.5"});
+    EXPECT_TRUE(volumesRead({0.5}, 0.5));
 
-    // A stream that starts later plays at the desktop's volume too.
+    // A view that starts to play later brings its own volume, and the desktop's then changes only that one.
     const auto tone = open<TLAudioView>(Fixture::AudioOnly);
+    tone->playerController()->setVolume(0.7);
     tone->playerController()->play();
-    EXPECT_TRUE(waitUntil([&] { return streamVolumes(server).size() == 2; }));
-    EXPECT_TRUE(volumeReads(0.4));
+    EXPECT_TRUE(volumesRead({0.5, 0.7}, 0.7));
+    playerctl({"volume", "0.2"});
+    EXPECT_TRUE(volumesRead({0.5, 0.2}, 0.2));
 
     // Out of range, it goes as far as it can.
-    playerctl({"volume", "0.2"});
-    EXPECT_TRUE(volumeReads(0.2));
     playerctl({"volume", "3"});
-    EXPECT_TRUE(volumeReads(1));
+    EXPECT_TRUE(volumesRead({0.5, 1}, 1));
     const auto setVolume = [](const std::string& value) {
         return callProperties("Set", "org.mpris.MediaPlayer2.Player", {"string:Volume", "variant:" + value}).status;
     };
     EXPECT_EQ(setVolume("double:-1"), 0);
-    EXPECT_TRUE(volumeReads(0));
+    EXPECT_TRUE(volumesRead({0.5, 0}, 0));
     EXPECT_NE(setVolume("string:loud"), 0);
-    EXPECT_EQ(view->playerController()->volume(), 1);
+    EXPECT_EQ(tone->playerController()->volume(), 0);
 }
 
 TEST_F(NowPlayingOnDesktop, APlayerIsKnownByTheNamesThatItsHostGave) {
@@ -199,7 +307,7 @@ TEST_F(NowPlayingOnDesktop, APlayerIsKnownByTheNamesThatItsHostGave) {
 
     const ChildProcess player({buildPath("bin/telbrin-player"), fixturePath(Fixture::Feature)});
     ASSERT_TRUE(waitUntil([&] { return playerctl({"--list-all"}).starts_with("telbrin-player"); }));
-    EXPECT_EQ(property("org.mpris.MediaPlayer2", "Identity"), "string \"telbrin-player\"\n");
+    EXPECT_EQ(property("org.mpris.MediaPlayer2", "Identity"), "string \"Telbrin Player\"\n");
 }
 
 } // namespace

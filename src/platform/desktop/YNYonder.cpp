@@ -53,6 +53,22 @@ double YNYonder::position() const {
     return PNClamp(_info->elapsedTime.value_or(PNNaN) + progress, 0, _info->duration.value_or(PNNaN));
 }
 
+void YNYonder::setVolume(double volume) {
+    _volume = PNClamp(volume, 0, 1);
+    didChange();
+}
+
+void YNYonder::requestVolume(double volume) {
+    // A copy, since the handler may replace itself.
+    if (const VolumeHandler handler = _volumeHandler; handler && !std::isnan(volume))
+        handler(PNClamp(volume, 0, 1));
+}
+
+void YNYonder::setApplicationName(std::string name) {
+    _applicationName = std::move(name);
+    didChange();
+}
+
 bool YNYonder::isCommandEnabled(YNCommand command) const {
     const auto entry = _commands.find(command);
     return entry != _commands.end() && entry->second;

@@ -83,6 +83,7 @@ public:
     using SamplesCompletion = std::function<void(std::vector<float>, std::shared_ptr<PNError>)>;
     using ThumbnailsCallback = std::function<void(const YNVideoThumbnailRequest&, ThumbnailsCompletion)>;
     using SamplesCallback = std::function<void(std::int64_t count, SamplesCompletion)>;
+    using VolumeHandler = std::function<void(double volume)>;
 
     static YNYonder& localOrigin();
 
@@ -98,6 +99,13 @@ public:
     void setSupportedCommands(Commands commands);
     void setVideoThumbnailsRequestCallback(ThumbnailsCallback callback) { _thumbnailsCallback = std::move(callback); }
     void setAudioAmplitudeSamplesRequestCallback(SamplesCallback callback) { _samplesCallback = std::move(callback); }
+    /// The volume of what is playing, from 0 to 1: the one that the player's own controls show, and that is heard.
+    void setVolume(double volume);
+    /// Gives the player a volume from 0 to 1 that the desktop asks for. Without a handler the volume stays as it is.
+    void setVolumeHandler(VolumeHandler handler) { _volumeHandler = std::move(handler); }
+    /// The name for people under which the desktop lists the process. Otherwise that of the host's Qt application,
+    /// which is the program's name unless the host set another.
+    void setApplicationName(std::string name);
 
     // For whoever shows or controls it
 
@@ -108,12 +116,16 @@ public:
     YNPlaybackState playbackState() const { return _playbackState; }
     const Commands& supportedCommands() const { return _commands; }
     bool isCommandEnabled(YNCommand command) const;
+    double volume() const { return _volume; }
+    const std::optional<std::string>& applicationName() const { return _applicationName; }
 
     /// Fails when any handler does.
     YNCommandStatus sendCommand(YNCommand command, const YNCommandOptions& options = {});
     /// Empty while nobody serves such requests.
     ThumbnailsCallback videoThumbnailsRequestCallback() const { return _thumbnailsCallback; }
     SamplesCallback audioAmplitudeSamplesRequestCallback() const { return _samplesCallback; }
+    /// Within 0 and 1, and nothing for NaN. The new volume is published once the player has taken it.
+    void requestVolume(double volume);
 
 private:
     YNYonder() = default;
@@ -128,6 +140,9 @@ private:
     Commands _commands;
     ThumbnailsCallback _thumbnailsCallback;
     SamplesCallback _samplesCallback;
+    double _volume = 1;
+    VolumeHandler _volumeHandler;
+    std::optional<std::string> _applicationName;
 
     bool _isAnnouncementPending = false;
     /// Made for the first publication, and never destroyed.

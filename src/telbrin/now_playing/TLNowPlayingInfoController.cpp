@@ -2,6 +2,7 @@
 
 #include "platform/media/assets/TLMetadata.h"
 #include "platform/runtime/PNNotificationCenter.h"
+#include "platform/runtime/PNNumbers.h"
 #include "platform/runtime/PNRunLoop.h"
 #include "telbrin/now_playing/TLNowPlayingPreviews.h"
 #include "telbrin/now_playing/TLRemoteCommands.h"
@@ -28,6 +29,13 @@ YNNowPlayingInfo nowPlayingInfo(const TLPlayerController& controller) {
             .duration = std::isnan(duration) ? std::nullopt : std::optional(duration),
             .elapsedTime = (timing ? timing->currentValue() : 0) - controller.minTime(),
             .playbackRate = controller.rate()};
+}
+
+/// What is heard, which is also what the view's volume controls show. The player keeps its volume in single precision,
+/// and a volume that the desktop set should read back as it was set.
+double heardVolume(const TLPlayerController& controller) {
+    const double volume = controller.isMuted() ? 0 : PNClamp(controller.volume(), 0, 1);
+    return std::round(volume * 1e6) / 1e6;
 }
 
 } // namespace
@@ -85,6 +93,11 @@ void TLNowPlayingInfoController::observePlayerController() {
               if (_enabled && ownsNowPlayingInfo())
                   YNYonder::localOrigin().setSupportedCommands(TLSupportedRemoteCommands(_playerController.get()));
           });
+
+    watch({"volume", "muted"}, [this] {
+        if (_enabled && ownsNowPlayingInfo())
+            YNYonder::localOrigin().setVolume(heardVolume(*_playerController));
+    });
 
     // A seek makes the published time wrong, but is no reason to take the slot: the update refreshes only an owner.
     _playerControllerObservations += PNNotificationCenter::defaultCenter().observeOnMainThread(
@@ -144,6 +157,17 @@ void TLNowPlayingInfoController::publish() {
     yonder.setCanBeNowPlayingApplication(true);
     yonder.setNowPlayingInfo(nowPlayingInfo(*_playerController));
     yonder.setPlaybackState(_playerController->isPlaying() ? YNPlaybackState::Playing : YNPlaybackState::Paused);
+    yonder.setVolume(heardVolume(*_playerController));
+    // The desktop's volume is the view's own, so that each follows the other; a volume set while muted is heard.
+    yonder.setVolumeHandler([weakSelf = PNWeak(this)](double volume) {
+        const auto self = weakSelf.lock();
+        if (!self || !self->_enabled || !self->ownsNowPlayingInfo() || !self->_playerController)
+            return;
+        const auto controller = self->_playerController;
+        if (controller->isMuted())
+            controller->setMuted(false);
+        controller->setVolume(volume);
+    });
     if (_playerController->hasContent())
         servePreviews();
     yonder.setSupportedCommands(TLSupportedRemoteCommands(_playerController.get()));
@@ -169,6 +193,7 @@ void TLNowPlayingInfoController::giveUpSlot() {
     YNYonder& yonder = YNYonder::localOrigin();
     yonder.setVideoThumbnailsRequestCallback({});
     yonder.setAudioAmplitudeSamplesRequestCallback({});
+    yonder.setVolumeHandler({});
     yonder.setNowPlayingInfo(std::nullopt);
     yonder.setSupportedCommands(TLSupportedRemoteCommands(nullptr));
 }

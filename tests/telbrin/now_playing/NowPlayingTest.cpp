@@ -161,6 +161,39 @@ TEST_F(NowPlaying, OnlyTheOwnerAnswersAndOnlyTheOwnerClears) {
     EXPECT_TRUE(yonder.isPublished());
 }
 
+TEST_F(NowPlaying, TheDesktopsVolumeIsTheOwnersOwn) {
+    publish({});
+    controller->setVolume(0.5);
+    EXPECT_EQ(yonder.volume(), 0.5);
+    controller->setMuted(true);
+    EXPECT_EQ(yonder.volume(), 0);
+    // What the desktop asks for is heard, also after a mute, and reads back as it was asked for.
+    yonder.requestVolume(0.4);
+    EXPECT_FALSE(controller->isMuted());
+    EXPECT_FLOAT_EQ(controller->volume(), 0.4);
+    EXPECT_EQ(yonder.volume(), 0.4);
+    yonder.requestVolume(PNNaN);
+    EXPECT_FLOAT_EQ(controller->volume(), 0.4);
+    yonder.requestVolume(-2);
+    EXPECT_EQ(controller->volume(), 0);
+
+    const auto second = PNMake<TLPlayerController>(PNMake<ScriptedPlayer>(MediaScript{.duration = 90}));
+    second->setVolume(0.25);
+    const auto secondPublisher = publisherOf(second);
+    second->play();
+    settle();
+    EXPECT_EQ(yonder.volume(), 0.25);
+    yonder.requestVolume(0.5);
+    controller->setVolume(1);
+    EXPECT_EQ(second->volume(), 0.5);
+    EXPECT_EQ(yonder.volume(), 0.5);
+
+    secondPublisher->setEnabled(false);
+    settle();
+    yonder.requestVolume(1);
+    EXPECT_EQ(second->volume(), 0.5);
+}
+
 TEST(NowPlayingPreviews, ComeFromAFileAndFailOnceTheControllerHasGone) {
     const auto controller = PNMake<TLPlayerController>(PNMake<TLPlayer>(PNURL::fileURL(copyOfFixture(Fixture::Movie))));
     auto publisher = publisherOf(controller);

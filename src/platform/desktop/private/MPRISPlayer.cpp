@@ -1,7 +1,7 @@
 #include "platform/desktop/private/MPRISPlayer.h"
 
-#include "platform/desktop/private/ApplicationVolume.h"
 #include "platform/desktop/private/BusQueue.h"
+#include "platform/runtime/PNBundle.h"
 #include "platform/runtime/PNClock.h"
 #include "platform/runtime/PNNumbers.h"
 #include "platform/runtime/PNProcessInfo.h"
@@ -22,7 +22,7 @@ constexpr const char* playerInterface = "org.mpris.MediaPlayer2.Player";
 constexpr const char* propertiesInterface = "org.freedesktop.DBus.Properties";
 
 constexpr double fastestRate = 60;
-/// How far a moving playhead may be from where the desktop expects it before that counts as a seek.
+/// How far a moving playhead may stray from where the desktop expects it before that counts as a seek.
 constexpr double driftTolerance = 0.25;
 
 constexpr const char* introspection = R"(
@@ -51,7 +51,9 @@ constexpr const char* introspection = R"(
     <property name="Rate" type="d" access="readwrite"/>
     <property name="Metadata" type="a{sv}" access="read"/>
     <property name="Volume" type="d" access="readwrite"/>
-    <property name="Position" type="x" access="read"/>
+    <property name="Position" type="x" access="read">
+      <annotation name="org.freedesktop.DBus.Property.EmitsChangedSignal" value="false"/>
+    </property>
     <property name="MinimumRate" type="d" access="read"/>
     <property name="MaximumRate" type="d" access="read"/>
     <property name="CanGoNext" type="b" access="read"/>
@@ -112,8 +114,7 @@ QDBusMessage unknownMethod(const QDBusMessage& call) {
 
 } // namespace
 
-MPRISPlayer::MPRISPlayer(YNYonder& yonder)
-    : _yonder(yonder), _volumeObservation(ApplicationVolume::shared().observe([this] { announceChanges(); })) {}
+MPRISPlayer::MPRISPlayer(YNYonder& yonder) : _yonder(yonder) {}
 
 // Announcing
 
@@ -153,14 +154,23 @@ void MPRISPlayer::announceProperties() {
         sendSignal(propertiesInterface, "PropertiesChanged", {playerInterface, changed, QStringList()});
 }
 
-// The desktop counts the position on by itself, and is only told when it would be wrong.
+// The desktop counts the position on by itself, and is told only of a jump. Between two announcements the playhead
+// may have gone on at the rate before, at the one after, or stood still for part of the time, as it does when playing
+// starts late, when a pause comes to rest, or in a stall: none of that is a jump.
 void MPRISPlayer::announceSeek() {
     const auto& info = _yonder.nowPlayingInfo();
-    const Playhead now{_yonder.position(), info ? info->playbackRate.value_or(0) : 0, PNClock::now()};
+    const double rate = info ? info->playbackRate.value_or(0) : 0;
+    const Playhead now{_yonder.position(), rate, PNClock::now(), _playhead.rate};
     const Playhead former = std::exchange(_playhead, now);
-    const double expected = former.position + former.rate * (now.time - former.time);
-    if (_ownsName && info &&
-        std::fabs(now.position - expected) > (former.rate == 0 && now.rate == 0 ? 0 : driftTolerance))
+    const double elapsed = now.time - former.time;
+    const double reaches[] = {former.position, former.position + former.rate * elapsed,
+                              former.position + now.rate * elapsed};
+    // A pause lands a little after it was announced.
+    const bool hasStood = former.rate == 0 && former.formerRate == 0 && now.rate == 0;
+    const double tolerance = hasStood ? 0 : driftTolerance;
+    const bool isWithinReach =
+        now.position >= std::ranges::min(reaches) - tolerance && now.position <= std::ranges::max(reaches) + tolerance;
+    if (_ownsName && info && !isWithinReach)
         sendSignal(playerInterface, "Seeked", {microseconds(now.position)});
 }
 
@@ -173,18 +183,23 @@ QVariantMap MPRISPlayer::properties(const QString& interface) const {
         return {};
     // Qt gives the executable's name to a host that has not named itself.
     const QString displayName = applicationProperty("applicationDisplayName");
-    QVariantMap root{{"Identity", displayName.isEmpty() ? QCoreApplication::applicationName() : displayName},
-                     {"CanQuit", false},
-                     {"CanRaise", false},
-                     {"HasTrackList", false},
-                     {"SupportedUriSchemes", QStringList()},
-                     {"SupportedMimeTypes", QStringList()}};
+    QString identity = displayName.isEmpty() ? QCoreApplication::applicationName() : displayName;
+    if (const auto& name = _yonder.applicationName())
+        identity = QString::fromStdString(*name);
     QString desktopEntry = applicationProperty("desktopFileName");
     if (desktopEntry.endsWith(".desktop"))
         desktopEntry.chop(8);
-    if (!desktopEntry.isEmpty())
-        root.insert("DesktopEntry", desktopEntry);
-    return root;
+    if (desktopEntry.isEmpty())
+        desktopEntry = QString::fromStdString(PNBundle::mainBundle().bundleIdentifier());
+    if (desktopEntry.isEmpty())
+        desktopEntry = QString::fromStdString(PNProcessInfo::processName());
+    return {{"Identity", identity},
+            {"DesktopEntry", desktopEntry},
+            {"CanQuit", false},
+            {"CanRaise", false},
+            {"HasTrackList", false},
+            {"SupportedUriSchemes", QStringList()},
+            {"SupportedMimeTypes", QStringList()}};
 }
 
 QVariantMap MPRISPlayer::playerProperties() const {
@@ -197,7 +212,7 @@ QVariantMap MPRISPlayer::playerProperties() const {
             {"Rate", rate == 0 ? 1.0 : rate},
             {"MinimumRate", -fastestRate},
             {"MaximumRate", fastestRate},
-            {"Volume", ApplicationVolume::shared().volume()},
+            {"Volume", _yonder.volume()},
             // Whether there is a chapter that way changes as time passes, unannounced, and a desktop that was told
             // "no" would not even send the key.
             {"CanGoNext", _yonder.supportedCommands().contains(YNCommand::Next)},
@@ -220,6 +235,12 @@ QVariantMap MPRISPlayer::metadata() const {
     if (info->duration && std::isfinite(*info->duration))
         metadata.insert("mpris:length", microseconds(*info->duration));
     return metadata;
+}
+
+bool MPRISPlayer::isWithinTrack(qlonglong position) const {
+    const auto& info = _yonder.nowPlayingInfo();
+    const double duration = info ? info->duration.value_or(PNInfinity) : PNInfinity;
+    return position >= 0 && (!std::isfinite(duration) || position <= microseconds(duration));
 }
 
 QString MPRISPlayer::trackPath() const {
@@ -277,8 +298,8 @@ QDBusMessage MPRISPlayer::answerSetCall(const QDBusMessage& call, const QString&
         return call.createErrorReply(QDBusError::InvalidArgs, "The value is no number");
 
     if (name == "Volume") {
-        // Below 0 means silence. The process's sound goes no louder than it was made.
-        ApplicationVolume::shared().setVolume(PNClamp(number, 0, 1));
+        // Below 0 means silence, and the player goes no louder than its sound was made.
+        _yonder.requestVolume(PNClamp(number, 0, 1));
         return call.createReply();
     }
     if (!(std::fabs(number) <= fastestRate))
@@ -298,7 +319,7 @@ QDBusMessage MPRISPlayer::answerPlayerCall(const QDBusMessage& call) {
         const double offset = seconds(arguments[0]);
         _yonder.sendCommand(offset < 0 ? YNCommand::SkipBackward : YNCommand::SkipForward, {.skipInterval = offset});
     } else if (isCall(call, "SetPosition", "ox")) {
-        if (arguments[0].value<QDBusObjectPath>().path() == trackPath())
+        if (arguments[0].value<QDBusObjectPath>().path() == trackPath() && isWithinTrack(arguments[1].toLongLong()))
             _yonder.sendCommand(YNCommand::SeekToPosition, {.playbackPosition = seconds(arguments[1])});
     } else {
         return unknownMethod(call);

@@ -7,14 +7,13 @@
 
 /// Shows a `YNYonder` on the session bus, as "org.mpris.MediaPlayer2.<program>.instance<process>".
 ///
-/// It goes by the names that the host gave its Qt application. Its volume is that of the process's own sound on the
-/// sound server, which it sets for the desktop and follows whoever changes it.
+/// It goes by the names that the host gave the service or its Qt application. Its volume is that of the player that
+/// holds the now-playing slot, which that player sets and follows.
 ///
 /// It lives on the main thread, where Qt delivers its calls. It has a connection of its own, so that a Qt host's use
 /// of the bus cannot collide with it, and leaves whatever may wait to the bus queue.
 class MPRISPlayer final : public QDBusVirtualObject {
 public:
-    /// Starts watching the volume of the process's sound.
     explicit MPRISPlayer(YNYonder& yonder);
 
     /// Takes or gives up the name, and signals what is new since the last call.
@@ -33,6 +32,8 @@ private:
     QVariantMap playerProperties() const;
     QVariantMap metadata() const;
     QString trackPath() const;
+    /// In microseconds, as the desktop counts.
+    bool isWithinTrack(qlonglong position) const;
 
     QDBusMessage answer(const QDBusMessage& call);
     QDBusMessage answerPropertiesCall(const QDBusMessage& call);
@@ -40,7 +41,6 @@ private:
     QDBusMessage answerPlayerCall(const QDBusMessage& call);
 
     YNYonder& _yonder;
-    PNObservation _volumeObservation;
 
     // What the desktop was last told.
     bool _ownsName = false;
@@ -54,5 +54,7 @@ private:
         double position = 0;
         double rate = 0;
         double time = 0;
+        /// That of the announcement before.
+        double formerRate = 0;
     } _playhead;
 };

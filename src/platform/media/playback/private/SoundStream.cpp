@@ -1,6 +1,5 @@
 #include "platform/media/playback/private/SoundStream.h"
 
-#include "platform/desktop/private/ApplicationVolume.h"
 #include "platform/runtime/PNClock.h"
 
 #include <utility>
@@ -20,16 +19,11 @@ SoundStream::SoundStream(int sampleRate, int channelCount, std::function<void()>
     : _format{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(sampleRate), static_cast<std::uint8_t>(channelCount)},
       _didChange(std::move(didChange)) {
     _connectionObservation = PulseConnection::shared().observeState([this](PulseConnection::State) { _didChange(); });
-    _factorObservation = ApplicationVolume::observeFactor([this] {
-        if (isReady())
-            sendVolume();
-    });
     wakeServer();
 }
 
 SoundStream::~SoundStream() {
     _connectionObservation.cancel();
-    _factorObservation.cancel();
     PulseConnection::Lock lock;
     disconnect();
 }
@@ -104,7 +98,7 @@ void SoundStream::setDevice(const std::string& device) {
 
 pa_cvolume SoundStream::serverVolume() const {
     pa_cvolume volume;
-    pa_cvolume_set(&volume, _format.channels, pa_sw_volume_from_linear(_volume * ApplicationVolume::factor()));
+    pa_cvolume_set(&volume, _format.channels, pa_sw_volume_from_linear(_volume));
     return volume;
 }
 

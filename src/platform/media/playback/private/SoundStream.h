@@ -28,7 +28,7 @@ public:
     /// Asks for a server again, where there was none.
     void wakeServer() { PulseConnection::shared().open(); }
 
-    /// The player's own. The server is sent it times the process's, `ApplicationVolume::factor`.
+    /// The player's own, which is the stream's on the server.
     void setVolume(float volume);
     /// Moves a running stream without a gap. Empty, or a device that is not there, means the default one.
     void setDevice(const std::string& device);
@@ -70,5 +70,4 @@ private:
     /// How much sooner than its latency says the sink passes sound on to those who hear it.
     double _sinkHeadStart = 0;
     PNObservation _connectionObservation;
-    PNObservation _factorObservation;
 };
