@@ -49,6 +49,9 @@ private:
     void updateWaiting();
     void updatePlaying();
     bool hasReachedEnd() const;
+    /// Where playing goes on when the playhead stands in a break of the media's times, heading as the rate does.
+    std::optional<Microseconds> beyondBreak() const;
+    void passBreak(Microseconds time);
     /// Whether that many seconds of playing can be had without the reader.
     bool hasDataFor(double seconds) const;
     bool hasDataToStart() const;
