@@ -29,6 +29,13 @@ bool hasTime(const Packet& packet) {
     return packet.time() != AV_NOPTS_VALUE;
 }
 
+/// How long its picture or sound lasts, taking a picture of unknown length for one frame.
+Microseconds lengthOf(const Packet& packet) {
+    if (packet.data->duration > 0 || packet.stream->type() != AVMEDIA_TYPE_VIDEO)
+        return std::max<Microseconds>(packet.data->duration, 0);
+    return std::llround(oneSecond / (packet.stream->frameRate >= 1 ? packet.stream->frameRate : 25));
+}
+
 } // namespace
 
 void PacketBuffer::Lane::moveCursor(std::size_t index) {
@@ -86,6 +93,11 @@ void PacketBuffer::appendToLane(Packet packet) {
         lane.readUntil = std::max(lane.readUntil, packet.decodeTime() + packet.data->duration);
         const Microseconds end = std::min(packet.time() + packet.data->duration, packet.stream->validUntil);
         _end = std::max(_end.value_or(end), end);
+        lane.hasTimes = true;
+    } else if (!lane.hasTimes) {
+        // A raw stream has no times at all: each picture follows the one before.
+        lane.readUntil = std::max(lane.readUntil, _start) + lengthOf(packet);
+        _end = std::max(_end.value_or(lane.readUntil), lane.readUntil);
     }
     lane.byteCount += weight(packet);
     lane.unreadByteCount += weight(packet);
@@ -98,10 +110,7 @@ void PacketBuffer::appendToJump(Packet packet) {
         auto& start = isVideo ? _jump->videoStart : _jump->soundStart;
         start = std::min(start.value_or(packet.time()), packet.time());
         // Damage scatters times, so what counts is how much media came, not how far apart.
-        const double frameRate = packet.stream->frameRate >= 1 ? packet.stream->frameRate : 25;
-        const Microseconds length =
-            packet.data->duration > 0 ? packet.data->duration : std::llround(oneSecond / frameRate);
-        (isVideo ? _jump->videoLength : _jump->soundLength) += std::min(length, shortestSplice);
+        (isVideo ? _jump->videoLength : _jump->soundLength) += std::min(lengthOf(packet), shortestSplice);
     }
     _jump->byteCount += weight(packet);
     _jump->packets.push_back(std::move(packet));

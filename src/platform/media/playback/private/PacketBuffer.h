@@ -72,6 +72,8 @@ private:
         std::size_t unreadByteCount = 0;
         bool isExpected = false;
         Microseconds readUntil = -endOfTime;
+        /// Some of its packets carry times, so those without are not counted on.
+        bool hasTimes = false;
     };
 
     /// Packets well ahead of all the others, while it is not yet clear whether the media goes on there.

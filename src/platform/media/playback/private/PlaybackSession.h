@@ -114,4 +114,7 @@ private:
     Heading _pausedHeading = Heading::Still;
     /// Playing ran out of data, and waits for a reserve before it goes on.
     bool _hasRunDry = false;
+    /// The media is not live, but says nothing of its duration: the one reported is as far as it has been read, until
+    /// its end is.
+    bool _isDurationProvisional = false;
 };
