@@ -340,6 +340,13 @@ TEST(DamagedPlaybackOfASplice, PlaysOnAtTheNewTimesWithoutWaitingThroughTheBreak
     const auto afterTheBreak = std::ranges::count_if(
         pictures, [](const auto& picture) { return picture.first >= 22 && picture.second >= 60; });
     EXPECT_GT(afterTheBreak, 40) << "of " << pictures.size() << " pictures";
+
+    // Backward, too, the break is passed over.
+    ASSERT_TRUE(watched.seek(23.5));
+    watched.player->setRate(-1);
+    ASSERT_TRUE(waitUntil([&] { return watched.player->rate() == 0; }, 12)) << "at " << watched.time() << " s";
+    EXPECT_EQ(watched.time(), 0);
+    EXPECT_EQ(watched.frame(), 0);
 }
 
 } // namespace
