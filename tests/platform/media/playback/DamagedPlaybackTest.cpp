@@ -318,12 +318,16 @@ TEST_P(DamagedPlayback, EndsInAPictureOrSoundAndTheEndOrElseInAnError) {
 
 INSTANTIATE_TEST_SUITE_P(, DamagedPlayback, testing::ValuesIn(containers), testing::PrintToStringParamName());
 
-// As at a splice in a broadcast recording, the times of the film jump 20 s ahead after its first two seconds, for good.
+// As at a splice in a broadcast recording, the second half of the film is encoded apart, with times 20 s later.
 TEST(DamagedPlaybackOfASplice, PlaysOnAtTheNewTimesWithoutWaitingThroughTheBreak) {
-    const std::string jump = "PTS+gte(T\\,2)*20/TB";
-    const std::string path = customFixture("splice.ts", {"-i", fixturePath(Fixture::Movie), "-vf", "setpts=" + jump,
-                                                         "-af", "asetpts=" + jump, "-fps_mode", "passthrough", "-c:v",
-                                                         "libx264", "-g", "30", "-c:a", "aac"});
+    const auto half = [](const std::string& name, std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), {"-c:v", "libx264", "-g", "30", "-c:a", "aac", "-f", "mpegts"});
+        return readFile(customFixture(name, arguments));
+    };
+    const std::string movie = fixturePath(Fixture::Movie);
+    const std::string path = makeTemporaryDirectory() + "/splice.ts";
+    writeFile(path, half("before-the-splice.ts", {"-i", movie, "-t", "2"}) +
+                        half("after-the-splice.ts", {"-ss", "2", "-i", movie, "-output_ts_offset", "22"}));
     const PrivateSoundServer server;
     WatchedPlayer watched(PNURL::fileURL(path));
     ASSERT_TRUE(watched.waitUntilReady());
@@ -347,6 +351,12 @@ TEST(DamagedPlaybackOfASplice, PlaysOnAtTheNewTimesWithoutWaitingThroughTheBreak
     ASSERT_TRUE(waitUntil([&] { return watched.player->rate() == 0; }, 12)) << "at " << watched.time() << " s";
     EXPECT_EQ(watched.time(), 0);
     EXPECT_EQ(watched.frame(), 0);
+
+    // A seek into the break shows the last picture before it, and playing goes on after it.
+    ASSERT_TRUE(watched.seek(10));
+    EXPECT_EQ(watched.frame(), 59);
+    watched.player->setRate(1);
+    EXPECT_TRUE(waitUntil([&] { return watched.time() >= 22.5 && watched.frame() >= 75; }, 4)) << watched.time();
 }
 
 } // namespace
