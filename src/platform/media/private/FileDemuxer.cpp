@@ -23,7 +23,10 @@ int FileDemuxer::start() {
     _origin = _container.startTime();
     if (const auto end = _container.endTime(); end && *end > _origin)
         _info.duration = *end - _origin;
-    _info.isSeekable = _info.duration && (_bytes.context()->seekable & AVIO_SEEKABLE_NORMAL);
+    const bool canSeekBytes = _bytes.context()->seekable & AVIO_SEEKABLE_NORMAL;
+    _info.isSeekable = _info.duration && canSeekBytes;
+    // Bytes that come with neither a length nor a duration, as from a broadcast, have no end to wait for.
+    _info.isLive = !_info.duration && !canSeekBytes && avio_size(_bytes.context()) <= 0;
     _info.isMovieFile = _container.hasFormat("mov");
     if (_info.isMovieFile && url.isFileURL())
         _info.userData = readMovieUserData(url.path());

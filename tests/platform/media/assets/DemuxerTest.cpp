@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <numeric>
 #include <random>
+#include <sys/stat.h>
 
 namespace {
 
@@ -139,6 +140,31 @@ TEST(Demuxer, JoinsClipsOfDifferentCodecsBetweenKeyFrames) {
     EXPECT_NEAR(playback.seek(timeOfFrame(25)).value_or(0), timeOfFrame(20), frameTimeSlack);
     playback.play(timeOfFrame(20) - frameTimeSlack);
     EXPECT_EQ(playback.numbers.at(0), 10);
+}
+
+// Only a source says that it is live: a raw stream has no duration, but from a file it has an end.
+TEST(Demuxer, MediaWithoutADurationIsLiveOnlyWhereItsBytesHaveNoEnd) {
+    const std::string raw = readFile(
+        customFixture("raw.h264", {"-i", fixturePath(Fixture::Movie), "-an", "-c:v", "libx264", "-f", "h264"}));
+    for (const bool isPipe : {false, true}) {
+        SCOPED_TRACE(isPipe ? "through a pipe" : "in a file");
+        const std::string path = makeTemporaryDirectory() + "/raw.h264";
+        if (isPipe)
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        else
+            writeFile(path, raw);
+        std::thread writer([&] {
+            if (isPipe)
+                writeFile(path, raw);
+        });
+        Playback playback{PNURL::fileURL(path)};
+        ASSERT_TRUE(playback.opened.demuxer);
+        EXPECT_FALSE(playback->info().duration);
+        EXPECT_EQ(playback->info().isLive, isPipe);
+        EXPECT_EQ(playback.play(), Demuxer::Result::End);
+        writer.join();
+        EXPECT_EQ(playback.numbers.size(), 120U);
+    }
 }
 
 TEST(Demuxer, FollowsALiveWindowAndSeeksInsideIt) {

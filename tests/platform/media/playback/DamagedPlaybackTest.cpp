@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -49,7 +50,7 @@ const Container containers[] = {
     {"AVI", "avi", {"-c:v", "mpeg4", "-c:a", "libmp3lame"}, "movi"},
 };
 
-enum class Damage { CutInHeader, FlippedInHeader, FlippedInData, ZeroedRange, StrayTimes };
+enum class Damage { CutInHeader, FlippedInHeader, FlippedInData, ZeroedRange, StrayTimes, NearStrayTimes };
 
 const char* nameOf(Damage damage) {
     switch (damage) {
@@ -58,6 +59,7 @@ const char* nameOf(Damage damage) {
     case Damage::FlippedInData: return "bits flipped in the data";
     case Damage::ZeroedRange: return "a range zeroed";
     case Damage::StrayTimes: return "stray times";
+    case Damage::NearStrayTimes: return "stray times 5 to 30 s ahead";
     }
     return "";
 }
@@ -124,8 +126,25 @@ std::vector<std::size_t> pesTimes(const std::string& bytes) {
     return times;
 }
 
-/// An AVI index counts the sound in bytes, so one size that is far too large puts the rest of it far away.
-void strayAVITimes(std::string& bytes, std::mt19937& random) {
+std::uint32_t readWord(const std::string& bytes, std::size_t at, bool isBigEndian) {
+    std::uint32_t word = 0;
+    for (int i = 0; i < 4; ++i)
+        word |= std::uint32_t{static_cast<std::uint8_t>(bytes[at + i])} << 8 * (isBigEndian ? 3 - i : i);
+    return word;
+}
+
+void writeWord(std::string& bytes, std::size_t at, std::uint32_t word, bool isBigEndian) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>(word >> 8 * (isBigEndian ? 3 - i : i));
+}
+
+/// How far ahead near stray times are put.
+std::uint32_t nearStrayDistance(std::mt19937& random, std::uint32_t unitsPerSecond) {
+    return static_cast<std::uint32_t>((5 + random() % 26) * std::uint64_t{unitsPerSecond});
+}
+
+/// An AVI index counts the sound in bytes, so one size that is too large puts the rest of it far away.
+void strayAVITimes(std::string& bytes, std::mt19937& random, bool isNear) {
     const std::size_t index = bytes.rfind("idx1");
     ASSERT_NE(index, std::string::npos);
     std::vector<std::size_t> soundEntries;
@@ -133,7 +152,47 @@ void strayAVITimes(std::string& bytes, std::mt19937& random) {
         if (bytes.compare(entry + 2, 2, "wb") == 0)
             soundEntries.push_back(entry);
     ASSERT_FALSE(soundEntries.empty());
-    bytes[soundEntries[random() % soundEntries.size()] + 15] ^= 0x40;
+    const std::size_t entry = soundEntries[random() % soundEntries.size()];
+    if (!isNear) {
+        bytes[entry + 15] ^= 0x40;
+        return;
+    }
+    // The bytes of a second of sound, from its format in the stream's header.
+    const std::size_t format = bytes.find("strf", bytes.find("auds"));
+    ASSERT_NE(format, std::string::npos);
+    const std::uint32_t bytesPerSecond = readWord(bytes, format + 16, false);
+    writeWord(bytes, entry + 12, readWord(bytes, entry + 12, false) + nearStrayDistance(random, bytesPerSecond), false);
+}
+
+/// Moves pictures of a movie file later, by their offsets in the table that sets them apart from their decoding.
+void strayMovieTimes(std::string& bytes, std::mt19937& random) {
+    const std::size_t offsets = bytes.find("ctts");
+    ASSERT_NE(offsets, std::string::npos);
+    const std::size_t header = bytes.rfind("mdhd", offsets);
+    ASSERT_NE(header, std::string::npos);
+    const std::uint32_t timescale = readWord(bytes, header + 16, true);
+    const std::uint32_t count = readWord(bytes, offsets + 8, true);
+    ASSERT_GT(count, 0U);
+    const std::size_t at = offsets + 16 + 8 * (random() % count);
+    ASSERT_LE(at + 4, bytes.size());
+    writeWord(bytes, at, readWord(bytes, at, true) + nearStrayDistance(random, timescale), true);
+}
+
+/// Moves one fragment of a track of a fragmented movie file later, by the time at which its decoding starts.
+void strayFragmentTimes(std::string& bytes, std::mt19937& random) {
+    std::vector<std::uint32_t> timescales;
+    for (std::size_t at = bytes.find("mdhd"); at != std::string::npos; at = bytes.find("mdhd", at + 4))
+        timescales.push_back(readWord(bytes, at + 16, true));
+    std::vector<std::size_t> starts;
+    for (std::size_t at = bytes.find("tfdt"); at != std::string::npos; at = bytes.find("tfdt", at + 4))
+        starts.push_back(at);
+    ASSERT_FALSE(starts.empty());
+    const std::size_t start = starts[random() % starts.size()];
+    const std::uint32_t track = readWord(bytes, bytes.rfind("tfhd", start) + 8, true);
+    ASSERT_TRUE(track >= 1 && track <= timescales.size());
+    // Of a version 1 box, the low half of the time.
+    const std::size_t at = start + (bytes[start + 4] == 1 ? 12 : 8);
+    writeWord(bytes, at, readWord(bytes, at, true) + nearStrayDistance(random, timescales[track - 1]), true);
 }
 
 std::string damaged(const Container& container, std::string bytes, Damage damage, std::mt19937& random) {
@@ -156,15 +215,21 @@ std::string damaged(const Container& container, std::string bytes, Damage damage
         break;
     }
     case Damage::StrayTimes:
+    case Damage::NearStrayTimes:
         if (container.extension == "avi") {
-            strayAVITimes(bytes, random);
+            strayAVITimes(bytes, random, damage == Damage::NearStrayTimes);
+        } else if (container.firstData == "moof") {
+            strayFragmentTimes(bytes, random);
+        } else if (!container.hasPESTimes) {
+            strayMovieTimes(bytes, random);
         } else {
             const auto times = pesTimes(bytes);
             EXPECT_GT(times.size(), 10U);
-            constexpr std::uint64_t farAway = 84'843ULL * 90'000;
             for (auto count = 1 + random() % 3; count > 0 && !times.empty(); --count) {
+                const std::uint64_t distance =
+                    damage == Damage::StrayTimes ? 84'843ULL * 90'000 : nearStrayDistance(random, 90'000);
                 const std::size_t at = times[random() % times.size()];
-                writePESTime(bytes, at, (readPESTime(bytes, at) + farAway) & ((1ULL << 33) - 1));
+                writePESTime(bytes, at, (readPESTime(bytes, at) + distance) & ((1ULL << 33) - 1));
             }
         }
         break;
@@ -177,6 +242,10 @@ std::vector<Damage> damagesFor(const Container& container) {
                                 Damage::ZeroedRange};
     if (container.hasPESTimes || container.extension == "avi")
         damages.push_back(Damage::StrayTimes);
+    // A movie file keeps the times of its pictures apart from their data, in tables of their own.
+    if (container.hasPESTimes || container.extension == "avi" || container.extension == "mp4" ||
+        container.extension == "mov")
+        damages.push_back(Damage::NearStrayTimes);
     return damages;
 }
 
@@ -192,7 +261,8 @@ void play(const std::string& path, float rate, Damage damage) {
 
     // A flipped bit in a header can make a film of hours, whose end is sought rather than waited for. Stray times in
     // the packets must not do that.
-    bool hasSkipped = damage == Damage::StrayTimes;
+    const bool hasStrayTimes = damage == Damage::StrayTimes || damage == Damage::NearStrayTimes;
+    bool hasSkipped = hasStrayTimes;
     const auto isOver = [&] {
         const double duration = watched.item->duration().seconds();
         if (!hasSkipped && watched.time() > filmDuration + 0.5 && duration > watched.time() + 1) {
@@ -217,8 +287,8 @@ void play(const std::string& path, float rate, Damage damage) {
     // Video that gives no picture counts as absent.
     EXPECT_EQ(watched.layer->isReadyForDisplay(), watched.item->hasEnabledVideo());
     EXPECT_EQ(watched.item->currentTime(), watched.item->duration());
-    if (damage == Damage::StrayTimes) {
-        EXPECT_LT(watched.item->duration().seconds(), filmDuration + 1);
+    if (hasStrayTimes) {
+        EXPECT_LT(watched.item->duration().seconds(), filmDuration + (damage == Damage::StrayTimes ? 1 : 2));
     }
     runFor(0.1);
     EXPECT_EQ(endCount, 1);
@@ -247,5 +317,46 @@ TEST_P(DamagedPlayback, EndsInAPictureOrSoundAndTheEndOrElseInAnError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, DamagedPlayback, testing::ValuesIn(containers), testing::PrintToStringParamName());
+
+// As at a splice in a broadcast recording, the second half of the film is encoded apart, with times 20 s later.
+TEST(DamagedPlaybackOfASplice, PlaysOnAtTheNewTimesWithoutWaitingThroughTheBreak) {
+    const auto half = [](const std::string& name, std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), {"-c:v", "libx264", "-g", "30", "-c:a", "aac", "-f", "mpegts"});
+        return readFile(customFixture(name, arguments));
+    };
+    const std::string movie = fixturePath(Fixture::Movie);
+    const std::string path = makeTemporaryDirectory() + "/splice.ts";
+    writeFile(path, half("before-the-splice.ts", {"-i", movie, "-t", "2"}) +
+                        half("after-the-splice.ts", {"-ss", "2", "-i", movie, "-output_ts_offset", "22"}));
+    const PrivateSoundServer server;
+    WatchedPlayer watched(PNURL::fileURL(path));
+    ASSERT_TRUE(watched.waitUntilReady());
+    EXPECT_NEAR(watched.item->duration().seconds(), 24, 0.2);
+
+    std::vector<std::pair<double, int>> pictures;
+    const auto observation =
+        watched.item->observe("picture", [&] { pictures.emplace_back(watched.time(), watched.frame()); });
+    watched.player->setRate(1);
+    // Waiting through the break would take 20 s more.
+    ASSERT_TRUE(waitUntil([&] { return watched.player->rate() == 0; }, 12)) << "at " << watched.time() << " s";
+    EXPECT_EQ(watched.item->currentTime(), watched.item->duration());
+    EXPECT_EQ(watched.frame(), 119);
+    const auto afterTheBreak = std::ranges::count_if(
+        pictures, [](const auto& picture) { return picture.first >= 22 && picture.second >= 60; });
+    EXPECT_GT(afterTheBreak, 40) << "of " << pictures.size() << " pictures";
+
+    // Backward, too, the break is passed over.
+    ASSERT_TRUE(watched.seek(23.5));
+    watched.player->setRate(-1);
+    ASSERT_TRUE(waitUntil([&] { return watched.player->rate() == 0; }, 12)) << "at " << watched.time() << " s";
+    EXPECT_EQ(watched.time(), 0);
+    EXPECT_EQ(watched.frame(), 0);
+
+    // A seek into the break shows the last picture before it, and playing goes on after it.
+    ASSERT_TRUE(watched.seek(10));
+    EXPECT_EQ(watched.frame(), 59);
+    watched.player->setRate(1);
+    EXPECT_TRUE(waitUntil([&] { return watched.time() >= 22.5 && watched.frame() >= 75; }, 4)) << watched.time();
+}
 
 } // namespace

@@ -212,6 +212,18 @@ TEST(Playback, AFilmCutShortEndsWhereItsDataDoes) {
     EXPECT_EQ(watched.item->currentTime(), watched.item->duration());
 }
 
+// A raw stream has neither a duration nor times, and is no live broadcast for that.
+TEST(Playback, MediaThatGivesNoDurationIsNotLiveAndEndsAfterItsLastPicture) {
+    WatchedPlayer watched(PNURL::fileURL(
+        customFixture("raw.h264", {"-i", fixturePath(Fixture::Movie), "-an", "-c:v", "libx264", "-f", "h264"})));
+    ASSERT_TRUE(watched.waitUntilReady());
+    EXPECT_TRUE(watched.item->duration().isNumeric());
+    ASSERT_TRUE(watched.playToEnd(4));
+    EXPECT_EQ(watched.item->currentTime(), watched.item->duration());
+    EXPECT_NEAR(watched.time(), 4, 0.1);
+    EXPECT_EQ(watched.frame(), 119);
+}
+
 TEST(Playback, AThousandRandomCommandsEndInAConsistentState) {
     WatchedPlayer watched(Fixture::Feature);
     ASSERT_TRUE(watched.waitUntilReady());

@@ -6,9 +6,17 @@ namespace {
 
 /// How far apart a container may keep a picture and its sound.
 constexpr Microseconds longestInterleaving = 4 * oneSecond;
-/// A packet this far ahead of everything read so far carries a damaged time: containers keep their streams much
-/// closer together than this, and a real jump in time would be a gap of silence and a still picture at best.
-constexpr Microseconds strayDistance = 30 * oneSecond;
+/// A stretch this long without pictures or sound is no part of the media: either the packet after it carries a
+/// damaged time, or the times break there, as at a splice. Containers keep their streams much closer than this.
+constexpr Microseconds longestGap = 3 * oneSecond;
+/// After a jump, the media must go on at the new times for this long in every stream that was going, and in every
+/// one that jumped, for the jump to be a break.
+constexpr Microseconds shortestSplice = oneSecond;
+/// Streams may still bring this much of the old times after another has jumped. More shows that the media went on
+/// there, and the jump was damage.
+constexpr Microseconds longestStraggling = oneSecond;
+/// What a jump holds before it is confirmed, beyond which it is taken for damage.
+constexpr std::size_t mostBytesInJump = 16 << 20;
 /// Bounds what is kept of a stream whose key frames are very far apart.
 constexpr std::size_t mostBytesBehind = 32 << 20;
 
@@ -19,6 +27,13 @@ std::size_t weight(const Packet& packet) {
 
 bool hasTime(const Packet& packet) {
     return packet.time() != AV_NOPTS_VALUE;
+}
+
+/// How long its picture or sound lasts, taking a picture of unknown length for one frame.
+Microseconds lengthOf(const Packet& packet) {
+    if (packet.data->duration > 0 || packet.stream->type() != AVMEDIA_TYPE_VIDEO)
+        return std::max<Microseconds>(packet.data->duration, 0);
+    return std::llround(oneSecond / (packet.stream->frameRate >= 1 ? packet.stream->frameRate : 25));
 }
 
 } // namespace
@@ -46,19 +61,79 @@ PacketBuffer::PacketBuffer(Microseconds start, bool hasVideo, bool hasSound) : _
 void PacketBuffer::append(Packet packet) {
     if (packet.stream->type() == AVMEDIA_TYPE_SUBTITLE)
         return _subtitles.push_back(std::move(packet));
-    // Its pictures or sound would be shown far from where they belong, and the media would seem to end there.
-    if (isStray(packet))
-        return;
 
-    Lane& lane = packet.stream->type() == AVMEDIA_TYPE_VIDEO ? _video : _sound;
+    const bool isVideo = packet.stream->type() == AVMEDIA_TYPE_VIDEO;
+    const bool hasJumped = _jump && (isVideo ? _jump->videoStart : _jump->soundStart);
+    if (!hasTime(packet))
+        return hasJumped ? appendToJump(std::move(packet)) : appendToLane(std::move(packet));
+
+    const Microseconds time = std::max(packet.time(), packet.decodeTime());
+    if (!_jump && time > reached() + longestGap)
+        _jump = Jump{.from = reached()};
+    if (_jump && time > _jump->from + longestGap) {
+        appendToJump(std::move(packet));
+        if (isJumpConfirmed())
+            takeJump();
+        else if (_jump->byteCount > mostBytesInJump)
+            _jump.reset();
+        return;
+    }
+
+    const Microseconds from = _jump ? _jump->from : 0;
+    Lane& lane = laneOf(packet);
+    appendToLane(std::move(packet));
+    // A stream that went back to the old times, or went on there, shows that the media did not break.
+    if (_jump && (hasJumped || lane.readUntil > from + longestStraggling))
+        _jump.reset();
+}
+
+void PacketBuffer::appendToLane(Packet packet) {
+    Lane& lane = laneOf(packet);
     if (hasTime(packet)) {
         lane.readUntil = std::max(lane.readUntil, packet.decodeTime() + packet.data->duration);
         const Microseconds end = std::min(packet.time() + packet.data->duration, packet.stream->validUntil);
         _end = std::max(_end.value_or(end), end);
+        lane.hasTimes = true;
+    } else if (!lane.hasTimes) {
+        // A raw stream has no times at all: each picture follows the one before.
+        lane.readUntil = std::max(lane.readUntil, _start) + lengthOf(packet);
+        _end = std::max(_end.value_or(lane.readUntil), lane.readUntil);
     }
     lane.byteCount += weight(packet);
     lane.unreadByteCount += weight(packet);
     lane.packets.push_back(std::move(packet));
+}
+
+void PacketBuffer::appendToJump(Packet packet) {
+    if (hasTime(packet)) {
+        const bool isVideo = packet.stream->type() == AVMEDIA_TYPE_VIDEO;
+        auto& start = isVideo ? _jump->videoStart : _jump->soundStart;
+        start = std::min(start.value_or(packet.time()), packet.time());
+        // Damage scatters times, so what counts is how much media came, not how far apart.
+        (isVideo ? _jump->videoLength : _jump->soundLength) += std::min(lengthOf(packet), shortestSplice);
+    }
+    _jump->byteCount += weight(packet);
+    _jump->packets.push_back(std::move(packet));
+}
+
+bool PacketBuffer::isJumpConfirmed() const {
+    const auto goesOn = [&](const Lane& lane, const std::optional<Microseconds>& start, Microseconds length) {
+        // A stream that had ended well before the jump need not go on after it, but one yet to begin must.
+        const bool hasBegun = lane.readUntil != -endOfTime;
+        const bool wasGoing = hasBegun ? lane.readUntil >= _jump->from - longestInterleaving : lane.isExpected;
+        return start ? length >= shortestSplice : !wasGoing;
+    };
+    return goesOn(_video, _jump->videoStart, _jump->videoLength) &&
+           goesOn(_sound, _jump->soundStart, _jump->soundLength);
+}
+
+void PacketBuffer::takeJump() {
+    Jump jump = std::move(*_jump);
+    _jump.reset();
+    const Microseconds to = std::min(jump.videoStart.value_or(endOfTime), jump.soundStart.value_or(endOfTime));
+    _breaks.push_back({std::min(_end.value_or(jump.from), to), to});
+    for (Packet& packet : jump.packets)
+        appendToLane(std::move(packet));
 }
 
 void PacketBuffer::discardBefore(Microseconds time) {
@@ -135,11 +210,8 @@ std::optional<Microseconds> PacketBuffer::pictureTime(Microseconds time) const {
     return latest;
 }
 
-bool PacketBuffer::isStray(const Packet& packet) const {
-    if (!hasTime(packet))
-        return false;
-    const Microseconds reached = std::max({_start, _video.readUntil, _sound.readUntil});
-    return std::max(packet.time(), packet.decodeTime()) > reached + strayDistance;
+Microseconds PacketBuffer::reached() const {
+    return std::max({_start, _video.readUntil, _sound.readUntil});
 }
 
 std::optional<std::size_t> PacketBuffer::keyFrameIndex(Microseconds time) const {

@@ -3,14 +3,28 @@
 #include "platform/media/private/MediaInfo.h"
 
 #include <deque>
+#include <vector>
 
 /// One unbroken stretch of the media, still compressed: from a little behind the playhead to as far as has been read.
 ///
 /// Video and sound each have a cursor that can go back, so that resuming, a change of rate or a short seek reads
-/// nothing again. Subtitles are handed out once. Packets whose times are far ahead of the rest are left out. The owner
-/// does the locking.
+/// nothing again. Subtitles are handed out once. The owner does the locking.
+///
+/// Packets whose times lie well ahead of the rest are held apart until it is clear what they are. Where the media
+/// goes on from there, in every stream that was going, its times have a break, which playing passes over. Where
+/// a stream goes back to where it was, or others go on without it, they were damage, and are left out.
 class PacketBuffer {
 public:
+    /// A stretch of time without pictures or sound, after which the media goes on.
+    struct Break {
+        bool operator==(const Break&) const = default;
+
+        /// Where the last picture or sound before it ends.
+        Microseconds from = 0;
+        /// Where the first one after it begins.
+        Microseconds to = 0;
+    };
+
     /// The stretch is being read for a playhead at `start`.
     explicit PacketBuffer(Microseconds start = 0, bool hasVideo = false, bool hasSound = false);
 
@@ -35,6 +49,8 @@ public:
     Microseconds playableUntil() const;
     /// Where the last picture or sound ends. Nothing without packets.
     std::optional<Microseconds> end() const { return _end; }
+    /// In order of time.
+    const std::vector<Break>& breaks() const { return _breaks; }
     std::size_t unreadByteCount() const { return _video.unreadByteCount + _sound.unreadByteCount; }
     bool isEmpty() const { return _video.packets.empty() && _sound.packets.empty(); }
 
@@ -56,16 +72,38 @@ private:
         std::size_t unreadByteCount = 0;
         bool isExpected = false;
         Microseconds readUntil = -endOfTime;
+        /// Some of its packets carry times, so those without are not counted on.
+        bool hasTimes = false;
     };
 
+    /// Packets well ahead of all the others, while it is not yet clear whether the media goes on there.
+    struct Jump {
+        /// How far the media had been read when the first of them came.
+        Microseconds from = 0;
+        std::deque<Packet> packets;
+        std::size_t byteCount = 0;
+        /// The earliest time of each kind, and how long those packets last together.
+        std::optional<Microseconds> videoStart, soundStart;
+        Microseconds videoLength = 0;
+        Microseconds soundLength = 0;
+    };
+
+    Lane& laneOf(const Packet& packet) { return packet.stream->type() == AVMEDIA_TYPE_VIDEO ? _video : _sound; }
+    void appendToLane(Packet packet);
+    void appendToJump(Packet packet);
+    /// Whether the media has gone on well enough after the jump for it to be a break.
+    bool isJumpConfirmed() const;
+    void takeJump();
     std::optional<std::size_t> keyFrameIndex(Microseconds time) const;
-    /// Whether its time is too far ahead of the rest to be true.
-    bool isStray(const Packet& packet) const;
+    /// How far the media has been read.
+    Microseconds reached() const;
 
     Lane _video;
     Lane _sound;
     std::deque<Packet> _subtitles;
     Microseconds _start;
     std::optional<Microseconds> _end;
+    std::optional<Jump> _jump;
+    std::vector<Break> _breaks;
     bool _hasLostKeyFrame = false;
 };

@@ -69,6 +69,7 @@ PacketReader::Progress PacketReader::progress() const {
             .isExhausted = _isAtEnd || isFull(),
             .isEmpty = _isAtEnd && !_error && _buffer.isEmpty(),
             .end = _isAtEnd && !_error ? _buffer.end() : std::nullopt,
+            .breaks = _buffer.breaks(),
             .error = _error};
 }
 

@@ -33,6 +33,8 @@ public:
         bool isEmpty = false;
         /// Where the media really ends, once that has been read.
         std::optional<Microseconds> end;
+        /// Where its times jump ahead, in what has been read.
+        std::vector<PacketBuffer::Break> breaks;
         std::shared_ptr<PNError> error;
     };
 

@@ -158,6 +158,8 @@ void PlaybackSession::updateWaiting() {
         reportState();
         return _reporter.reportEnd([inbox = _inbox, serial = _commandSerial] { return inbox->serial() != serial; });
     }
+    if (const auto time = beyondBreak())
+        passBreak(*time);
     const bool isForward = _settings.rate > 0;
     // While it waited, a live stream may have left the playhead behind.
     if (info().isLive && isForward && _timebase->time() < lowerLimit() && !hasDataFor(leastData))
@@ -182,6 +184,10 @@ void PlaybackSession::updatePlaying() {
     const bool isForward = _settings.rate > 0;
     if (hasReachedEnd())
         return enter(State::Waiting);
+    if (const auto time = beyondBreak()) {
+        enter(State::Waiting);
+        return passBreak(*time);
+    }
     if (isForward && !hasDataFor(leastData)) {
         _hasRunDry = true;
         return enter(State::Waiting);
@@ -207,6 +213,23 @@ bool PlaybackSession::hasReachedEnd() const {
     if (_settings.rate < 0)
         return _timebase->time() <= lowerLimit() || !info().isSeekable;
     return (!info().isLive || _progress.end) && _timebase->time() >= upperLimit();
+}
+
+std::optional<Microseconds> PlaybackSession::beyondBreak() const {
+    const Microseconds time = playhead();
+    for (const auto& [from, to] : _progress.breaks) {
+        if (_settings.rate > 0 && time >= from && time < to)
+            return to;
+        if (_settings.rate < 0 && time > from && time < to)
+            return from;
+    }
+    return std::nullopt;
+}
+
+/// Nothing is there to be played, so the playhead moves on at once, as a seek would.
+void PlaybackSession::passBreak(Microseconds time) {
+    _timebase->setTime(fromMicroseconds(time));
+    _reporter.reportJump();
 }
 
 bool PlaybackSession::hasDataFor(double seconds) const {
@@ -245,6 +268,10 @@ void PlaybackSession::sleepUntilNextPicture() {
     wakeIn(SoundRenderer::feedInterval);
     if (rate < 0 || !info().isLive || _progress.end)
         wakeAt(toMicroseconds(rate > 0 ? upperLimit() : lowerLimit(), endOfTime));
+    for (const auto& [from, to] : _progress.breaks) {
+        if (rate > 0 ? from > playhead() : to < playhead())
+            wakeAt(rate > 0 ? from : to);
+    }
     if (!_progress.streams.video)
         return;
     // Backward, the picture changes when the present one's start is passed.

@@ -49,6 +49,9 @@ private:
     void updateWaiting();
     void updatePlaying();
     bool hasReachedEnd() const;
+    /// Where playing goes on when the playhead stands in a break of the media's times, heading as the rate does.
+    std::optional<Microseconds> beyondBreak() const;
+    void passBreak(Microseconds time);
     /// Whether that many seconds of playing can be had without the reader.
     bool hasDataFor(double seconds) const;
     bool hasDataToStart() const;
@@ -111,4 +114,7 @@ private:
     Heading _pausedHeading = Heading::Still;
     /// Playing ran out of data, and waits for a reserve before it goes on.
     bool _hasRunDry = false;
+    /// The media is not live, but says nothing of its duration: the one reported is as far as it has been read, until
+    /// its end is.
+    bool _isDurationProvisional = false;
 };

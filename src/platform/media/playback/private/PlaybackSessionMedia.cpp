@@ -31,9 +31,16 @@ void PlaybackSession::updateOpening() {
         return;
     }
 
+    // Only live media goes without a duration, so one that its header leaves out is what has been read.
+    _isDurationProvisional = !info().duration && !info().isLive;
+    if (_isDurationProvisional && _progress.playableUntil <= _progress.start && !_progress.isExhausted)
+        return;
+
     const bool hasVideo = _progress.streams.video != nullptr;
     _report.status = TLPlayerItemStatus::ReadyToPlay;
-    _report.duration = info().duration ? fromMicroseconds(*info().duration) : KNTime::indefinite();
+    _report.duration = info().duration          ? fromMicroseconds(*info().duration)
+                       : _isDurationProvisional ? fromMicroseconds(_progress.playableUntil)
+                                                : KNTime::indefinite();
     _report.presentationSize = hasVideo ? _progress.streams.video->displaySize() : DWSize();
     _report.canPlayFastForward = _report.canPlayFastReverse = info().isSeekable && !info().isLive;
     _report.canStepForward = _report.canStepBackward = hasVideo && info().isSeekable;
@@ -131,14 +138,18 @@ void PlaybackSession::goOnWithoutVideo() {
     describeTracks();
 }
 
-/// A truncated file ends before its header says, and the duration of some files is only estimated.
+/// A truncated file ends before its header says, the duration of some files is only estimated, and some give none.
 void PlaybackSession::followMediaEnd() {
-    if (!_progress.end)
+    if (!_progress.end) {
+        if (_isDurationProvisional)
+            _report.duration = std::max(_report.duration, fromMicroseconds(_progress.playableUntil));
         return;
-    const bool isKnown = _report.duration.isNumeric();
+    }
+    const bool isKnown = _report.duration.isNumeric() && !_isDurationProvisional;
     if (isKnown && std::abs(*_progress.end - toMicroseconds(_report.duration)) <= durationTolerance)
         return;
 
+    _isDurationProvisional = false;
     _report.duration = fromMicroseconds(std::max<Microseconds>(*_progress.end, 0));
     if (_state == State::Playing)
         enter(State::Waiting);

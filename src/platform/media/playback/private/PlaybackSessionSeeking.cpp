@@ -84,8 +84,9 @@ KNTime PlaybackSession::lowerLimit() const {
 }
 
 KNTime PlaybackSession::upperLimit() const {
-    KNTime end = _report.duration.isNumeric() ? _report.duration : KNTime::positiveInfinity();
-    if (!_report.duration.isNumeric() && (_progress.end || info().isLive))
+    const bool isKnown = _report.duration.isNumeric() && !_isDurationProvisional;
+    KNTime end = isKnown ? _report.duration : KNTime::positiveInfinity();
+    if (!isKnown && (_progress.end || info().isLive))
         end = fromMicroseconds(_progress.end.value_or(_progress.seekableWindow.end));
     return _settings.forwardEndTime.isNumeric() ? std::min(end, _settings.forwardEndTime) : end;
 }
