@@ -1,6 +1,10 @@
-// A host that asks for thumbnails, a waveform and an export of a film, and returns from main while they run.
+// A host that asks for thumbnails, a waveform and an export of a film, and returns from main while they run. It keeps
+// the generators for as long as it runs, as a host with a window would.
 //
-// usage: telbrin-exiting-host FILM OUTPUT SECONDS
+// usage: telbrin-exiting-host FILM OUTPUT SECONDS [--qt-application]
+//
+// With --qt-application it makes a Qt application of its own, which goes as main returns; otherwise the library
+// makes one, which stays.
 
 #include "platform/media/assets/TLURLAsset.h"
 #include "platform/media/export/TLAssetExportSession.h"
@@ -10,19 +14,25 @@
 #include "telbrin/previews/TLThumbnailGenerator.h"
 #include "telbrin/previews/TLWaveformGenerator.h"
 
+#include <QGuiApplication>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 
 int main(int argumentCount, char** arguments) {
-    if (argumentCount != 4) {
-        std::fprintf(stderr, "usage: %s FILM OUTPUT SECONDS\n", arguments[0]);
+    const bool hasOwnApplication = argumentCount == 5 && std::strcmp(arguments[4], "--qt-application") == 0;
+    if (argumentCount != 4 && !hasOwnApplication) {
+        std::fprintf(stderr, "usage: %s FILM OUTPUT SECONDS [--qt-application]\n", arguments[0]);
         return 2;
     }
-    // As a host with windows would.
+    std::optional<QGuiApplication> application;
+    if (hasOwnApplication)
+        application.emplace(argumentCount, arguments);
     PNScreen::screens();
-    const auto asset = PNMake<TLURLAsset>(PNURL::fileURL(arguments[1]));
-    const double lifetime = std::strtod(arguments[3], nullptr);
 
+    const auto asset = PNMake<TLURLAsset>(PNURL::fileURL(arguments[1]));
     std::vector<double> times;
     for (double time = 0; time < 4; time += 0.05)
         times.push_back(time);
@@ -37,7 +47,7 @@ int main(int argumentCount, char** arguments) {
                                                         TLAssetExportSession::Settings{PNURL::fileURL(arguments[2])});
     exporting->exportAsynchronouslyWithCompletionHandler([] {});
 
-    const double end = PNClock::now() + lifetime;
+    const double end = PNClock::now() + std::strtod(arguments[3], nullptr);
     PNRunLoop::main().runUntil([] { return false; }, PNRunLoopMode::Default, end);
     return 0;
 }

@@ -23,7 +23,14 @@ public:
         const auto task = std::make_shared<std::packaged_task<void()>>(std::cref(block));
         auto result = task->get_future();
         async([task] { (*task)(); });
-        result.get();
+        try {
+            result.get();
+        } catch (const std::future_error& error) {
+            // The process began to end while the block waited, and it was dropped.
+            if (error.code() != std::future_errc::broken_promise)
+                throw;
+            run(block);
+        }
     }
 
     virtual bool isCurrent() const {
@@ -111,10 +118,19 @@ private:
     void handToWorker() {
         WorkerPool::shared().submit(_priority, [self = shared_from_this()] {
             // Each block is released on the queue too, since its captures may belong there.
-            // What is left when the process ends is never run.
             while (auto block = PNProcessIsEnding() ? nullptr : self->nextBlock())
                 self->run([&] { std::exchange(block, nullptr)(); });
+            if (PNProcessIsEnding())
+                self->dropBlocks();
         });
+    }
+
+    /// What is left as the process ends is never run. A `sync` that waits for it then runs its block itself.
+    void dropBlocks() {
+        std::deque<PNQueue::Block> dropped;
+        const std::lock_guard lock(_mutex);
+        dropped.swap(_blocks);
+        _isTaken = false;
     }
 
     PNQueue::Block nextBlock() {

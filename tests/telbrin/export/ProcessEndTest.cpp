@@ -17,6 +17,10 @@ constexpr int runCount = 50;
 constexpr int runsAtOnce = 5;
 /// Wall time for a batch of hosts to end, which they do within a few seconds even under a sanitizer.
 constexpr double patience = 90;
+/// Its index comes first, so that a copy cut short still opens.
+const PatternFilm hevcFilm{
+    "640x360", 30, 48000,
+    4,         15, {"-c:v", "libx265", "-x265-params", "log-level=error", "-c:a", "aac", "-movflags", "+faststart"}};
 
 std::vector<std::string> namesIn(const std::string& directory) {
     std::vector<std::string> names;
@@ -26,30 +30,34 @@ std::vector<std::string> namesIn(const std::string& directory) {
 }
 
 struct HostRun {
-    explicit HostRun(const std::string& film, double lifetime)
+    HostRun(const std::string& film, double lifetime, bool hasOwnApplication)
         : directory(makeTemporaryDirectory()), output(directory + "/film.mov"),
-          host((writeFile(output, formerFilm), std::vector<std::string>{buildPath("tests/telbrin-exiting-host"), film,
-                                                                        output, std::to_string(lifetime)})),
-          lifetime(lifetime) {}
+          host((writeFile(output, formerFilm), arguments(film, output, lifetime, hasOwnApplication))),
+          lifetime(lifetime), hasOwnApplication(hasOwnApplication) {}
+
+    static std::vector<std::string> arguments(const std::string& film, const std::string& output, double lifetime,
+                                              bool hasOwnApplication) {
+        std::vector<std::string> arguments{
+            "env",  "QT_QPA_PLATFORM=offscreen", buildPath("tests/telbrin-exiting-host"), film,
+            output, std::to_string(lifetime)};
+        if (hasOwnApplication)
+            arguments.push_back("--qt-application");
+        return arguments;
+    }
 
     static constexpr std::string_view formerFilm = "the film that was exported before";
     const std::string directory;
     const std::string output;
     ChildProcess host;
     const double lifetime;
+    const bool hasOwnApplication;
 };
 
 // A host may return from main at any moment: while a thumbnail is decoded, drawn or stored, while the waveform is
-// read, or while the export is written. Each is ended without a crash, a sanitizer's report or a hang, and the
-// export leaves either the film that was there or a complete one.
+// read, or while the export is written; and its own Qt application may go first. Each ends without a crash, a
+// sanitizer's report or a hang, and the export leaves either the film that was there or a complete one.
 TEST(ProcessEnd, AHostMayReturnFromMainWhilePreviewsAndAnExportRun) {
-    const std::string film = patternFilm(
-        "exit.mp4", {"640x360",
-                     30,
-                     48000,
-                     4,
-                     15,
-                     {"-c:v", "libx265", "-x265-params", "log-level=error", "-c:a", "aac", "-movflags", "+faststart"}});
+    const std::string film = patternFilm("exit.mp4", hevcFilm);
     std::mt19937 random(GTEST_FLAG_GET(random_seed));
 
     for (int first = 0; first < runCount && !HasFailure(); first += runsAtOnce) {
@@ -57,7 +65,7 @@ TEST(ProcessEnd, AHostMayReturnFromMainWhilePreviewsAndAnExportRun) {
         for (int number = first; number < first + runsAtOnce; ++number) {
             const std::string damaged = makeTemporaryDirectory() + "/film.mp4";
             writeFile(damaged, damagedCopy(readFile(film), number, random));
-            runs.emplace_back(damaged, 0.04 * number);
+            runs.emplace_back(damaged, 0.04 * number, number % 2 == 1);
         }
         const bool haveEnded = waitUntil(
             [&] { return std::ranges::all_of(runs, [](HostRun& run) { return run.host.exitStatus().has_value(); }); },
@@ -65,7 +73,8 @@ TEST(ProcessEnd, AHostMayReturnFromMainWhilePreviewsAndAnExportRun) {
         EXPECT_TRUE(haveEnded) << "a host hangs as it ends";
 
         for (HostRun& run : runs) {
-            SCOPED_TRACE("a host that returns after " + std::to_string(run.lifetime) + " s");
+            SCOPED_TRACE("a host that returns after " + std::to_string(run.lifetime) + " s" +
+                         (run.hasOwnApplication ? ", with a Qt application of its own" : ""));
             EXPECT_EQ(run.host.exitStatus(), 0);
             const std::string errors = run.host.errors();
             EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
