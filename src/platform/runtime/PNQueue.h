@@ -9,8 +9,8 @@ class Executor;
 }
 
 bool PNIsMainThread();
-/// Whether the process has begun to end: the host has returned from `main`, or has destroyed its Qt application. From
-/// then on no block runs on a queue but the main one, and work that waits or takes long stops when it sees this.
+/// Whether the process has begun to end: the main thread has returned from `main`, or has called `exit`. From then on
+/// no block runs on a queue but the main one, and work that waits or takes long stops when it sees this.
 bool PNProcessIsEnding();
 
 /// A place where blocks run: the main thread, or threads of a pool that exist only while there is work.

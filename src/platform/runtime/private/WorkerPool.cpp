@@ -2,7 +2,6 @@
 
 #include "platform/runtime/PNLog.h"
 
-#include <QCoreApplication>
 #include <QThread>
 
 #include <utility>
@@ -33,12 +32,6 @@ void watchMainThread() {
 }
 
 } // namespace
-
-WorkerPool::WorkerPool() {
-    // A host's own Qt application calls this first as it is destroyed, while what draws and decodes pictures still
-    // stands.
-    qAddPostRoutine([] { shared().end(); });
-}
 
 WorkerPool& WorkerPool::shared() {
     static auto* pool = new WorkerPool;

@@ -13,9 +13,8 @@ namespace pn_detail {
 /// The threads behind every queue but the main one. Since a block may wait on a file or the network, a thread is
 /// added whenever all are busy; one that has had nothing to do for a second ends.
 ///
-/// The pool ends with the process: when the main thread leaves `main`, or when a host destroys its Qt application,
-/// whichever comes first. Blocks that wait then never run, and the threads are joined once their blocks have
-/// finished, before anything static is destroyed, since their blocks may use it.
+/// The pool ends as the main thread leaves `main`, or calls `exit`. Blocks that wait then never run, and the threads
+/// are joined once their blocks have finished, before anything static is destroyed, since their blocks may use it.
 class WorkerPool {
 public:
     static WorkerPool& shared();
@@ -30,8 +29,6 @@ public:
     void end();
 
 private:
-    WorkerPool();
-
     void work();
     bool isIdle() const { return _waitingBlocks.empty() && _busyThreads == 0; }
     /// Those that have left `work`, to be joined without the lock.
