@@ -1,5 +1,5 @@
-// A host that asks for thumbnails, a waveform and an export of a film, and returns from main while they run. It keeps
-// the generators for as long as it runs, as a host with a window would.
+// A host that plays a film and asks for thumbnails, a waveform and an export of it, and returns from main while they
+// run. It keeps the player and the generators for as long as it runs, as a host with a window would.
 //
 // usage: telbrin-exiting-host FILM OUTPUT SECONDS [--qt-application]
 //
@@ -8,6 +8,8 @@
 
 #include "platform/media/assets/TLURLAsset.h"
 #include "platform/media/export/TLAssetExportSession.h"
+#include "platform/media/playback/TLPlayer.h"
+#include "platform/media/playback/TLPlayerItem.h"
 #include "platform/runtime/PNClock.h"
 #include "platform/runtime/PNRunLoop.h"
 #include "platform/toolkit/PNScreen.h"
@@ -33,6 +35,9 @@ int main(int argumentCount, char** arguments) {
     PNScreen::screens();
 
     const auto asset = PNMake<TLURLAsset>(PNURL::fileURL(arguments[1]));
+    static const auto player = PNMake<TLPlayer>(PNMake<TLPlayerItem>(asset));
+    player->play();
+
     std::vector<double> times;
     for (double time = 0; time < 4; time += 0.05)
         times.push_back(time);
