@@ -19,8 +19,13 @@ constexpr int runsAtOnce = 5;
 constexpr double patience = 90;
 /// Its index comes first, so that a copy cut short still opens.
 const PatternFilm hevcFilm{
-    "640x360", 30, 48000,
-    4,         15, {"-c:v", "libx265", "-x265-params", "log-level=error", "-c:a", "aac", "-movflags", "+faststart"}};
+    .size = "640x360",
+    .frameRate = 30,
+    .sampleRate = 48000,
+    .duration = 4,
+    .keyFrameInterval = 15,
+    .encoding = {"-c:v", "libx265", "-x265-params", "log-level=error", "-c:a", "aac", "-movflags", "+faststart"},
+};
 
 std::vector<std::string> namesIn(const std::string& directory) {
     std::vector<std::string> names;
@@ -53,9 +58,10 @@ struct HostRun {
     const bool hasOwnApplication;
 };
 
-// A host may return from main at any moment: while a thumbnail is decoded, drawn or stored, while the waveform is
-// read, or while the export is written; and its own Qt application may go first. Each ends without a crash, a
-// sanitizer's report or a hang, and the export leaves either the film that was there or a complete one.
+// A host may return from main at any moment: while the film plays, while a thumbnail is decoded, drawn or stored,
+// while the waveform is read, or while the export is written; and its own Qt application may go first. Each ends
+// without a crash, a sanitizer's report or a hang, and the export leaves either the film that was there or a complete
+// one.
 TEST(ProcessEnd, AHostMayReturnFromMainWhilePreviewsAndAnExportRun) {
 #ifdef __SANITIZE_THREAD__
     GTEST_SKIP() << "The host's decoders hand frames on through FFmpeg's own atomics, which ThreadSanitizer cannot see";

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/PNQueue.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
