@@ -23,7 +23,14 @@ public:
         const auto task = std::make_shared<std::packaged_task<void()>>(std::cref(block));
         auto result = task->get_future();
         async([task] { (*task)(); });
-        result.get();
+        try {
+            result.get();
+        } catch (const std::future_error& error) {
+            // The process began to end while the block waited, and it was dropped.
+            if (error.code() != std::future_errc::broken_promise)
+                throw;
+            run(block);
+        }
     }
 
     virtual bool isCurrent() const {
@@ -69,6 +76,9 @@ public:
         WorkerPool::shared().submit(_priority, [this, block = std::move(block)] { run(block); });
     }
 
+    /// No worker takes it once the process is ending.
+    void sync(const PNQueue::Block& block) override { PNProcessIsEnding() ? run(block) : Executor::sync(block); }
+
 private:
     const PNQueue::Priority _priority;
 };
@@ -78,6 +88,8 @@ public:
     SerialExecutor(std::string label, PNQueue::Priority priority) : Executor(std::move(label)), _priority(priority) {}
 
     void async(PNQueue::Block block) override {
+        if (PNProcessIsEnding())
+            return;
         const std::lock_guard lock(_mutex);
         _blocks.push_back(std::move(block));
         if (!std::exchange(_isTaken, true))
@@ -87,7 +99,7 @@ public:
     /// A queue that has nothing to do lends itself to the calling thread.
     void sync(const PNQueue::Block& block) override {
         if (!take())
-            return Executor::sync(block);
+            return PNProcessIsEnding() ? run(block) : Executor::sync(block);
         const PNScopeExit giveBack([this] {
             const std::lock_guard lock(_mutex);
             _isTaken = !_blocks.empty();
@@ -106,9 +118,19 @@ private:
     void handToWorker() {
         WorkerPool::shared().submit(_priority, [self = shared_from_this()] {
             // Each block is released on the queue too, since its captures may belong there.
-            while (auto block = self->nextBlock())
+            while (auto block = PNProcessIsEnding() ? nullptr : self->nextBlock())
                 self->run([&] { std::exchange(block, nullptr)(); });
+            if (PNProcessIsEnding())
+                self->dropBlocks();
         });
+    }
+
+    /// What is left as the process ends is never run. A `sync` that waits for it then runs its block itself.
+    void dropBlocks() {
+        std::deque<PNQueue::Block> dropped;
+        const std::lock_guard lock(_mutex);
+        dropped.swap(_blocks);
+        _isTaken = false;
     }
 
     PNQueue::Block nextBlock() {
@@ -135,6 +157,10 @@ private:
 bool PNIsMainThread() {
     static thread_local const bool isMainThread = gettid() == getpid();
     return isMainThread;
+}
+
+bool PNProcessIsEnding() {
+    return pn_detail::WorkerPool::shared().hasEnded();
 }
 
 PNQueue PNQueue::main() {

@@ -9,11 +9,16 @@ class Executor;
 }
 
 bool PNIsMainThread();
+/// Whether the process has begun to end: the main thread has returned from `main`, or has called `exit`. From then on
+/// no block runs on a queue but the main one, and work that waits or takes long stops when it sees this.
+bool PNProcessIsEnding();
 
 /// A place where blocks run: the main thread, or threads of a pool that exist only while there is work.
 ///
 /// A `PNQueue` is a handle: copies name the same queue, and blocks that wait still run after the last handle has
-/// gone. Any thread may use it. A block may wait for a file or the network; other queues go on meanwhile.
+/// gone. Once the process is ending, no worker runs a block: those for the global and serial queues are dropped unrun,
+/// and `sync` runs its block on the calling thread. Any thread may use it. A block may wait for a file or the network;
+/// other queues go on meanwhile.
 class PNQueue {
 public:
     using Block = std::function<void()>;

@@ -215,6 +215,17 @@ std::string patternFilm(const std::string& name, const PatternFilm& film) {
     return customFixture(name, arguments);
 }
 
+std::string damagedCopy(std::string bytes, int kind, std::mt19937& random) {
+    if (kind % 3 == 0)
+        return bytes.substr(0, random() % bytes.size());
+    const std::size_t reach = kind % 3 == 1 ? std::min<std::size_t>(bytes.size(), 1500) : bytes.size();
+    for (auto flips = 1 + random() % 24; flips > 0; --flips) {
+        char& byte = bytes[random() % reach];
+        byte = static_cast<char>(byte ^ 1 << random() % 8);
+    }
+    return bytes;
+}
+
 PNURL fixtureURL(Fixture fixture) {
     return PNURL::fileURL(fixturePath(fixture));
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -98,6 +99,10 @@ struct PatternFilm {
 
 /// The cached file `name` of that film.
 std::string patternFilm(const std::string& name, const PatternFilm& film);
+
+/// A damaged copy of a film, by `kind` in turn: cut short, bits flipped near the start, where the headers are, and
+/// bits flipped anywhere.
+std::string damagedCopy(std::string bytes, int kind, std::mt19937& random);
 
 /// Frames last 1/30 s in the first two seconds, and 1/10 s from frame 60 on.
 double variableFrameTime(int frame);

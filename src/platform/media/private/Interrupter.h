@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/PNQueue.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -10,7 +12,8 @@ public:
     /// Every wait ends, now and until `reset`.
     void interrupt();
     void reset() { _isInterrupted = false; }
-    bool isInterrupted() const { return _isInterrupted; }
+    /// Also once the process is ending, so that no worker is kept waiting by the media.
+    bool isInterrupted() const { return _isInterrupted || PNProcessIsEnding(); }
 
     /// Waits in real time. False when interrupted.
     bool sleep(double seconds);

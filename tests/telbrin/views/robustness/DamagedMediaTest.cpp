@@ -41,18 +41,6 @@ std::string filmIn(const Container& container) {
         patternFilm("tiny." + container.extension, {"64x48", 15, 16000, filmDuration, 4, container.arguments}));
 }
 
-/// In turn: cut short, flipped near the start, where the headers are, and flipped anywhere.
-std::string damaged(std::string bytes, int number, std::mt19937& random) {
-    if (number % 3 == 0)
-        return bytes.substr(0, random() % bytes.size());
-    const std::size_t reach = number % 3 == 1 ? std::min<std::size_t>(bytes.size(), 1500) : bytes.size();
-    for (auto flips = 1 + random() % 24; flips > 0; --flips) {
-        char& byte = bytes[random() % reach];
-        byte = static_cast<char>(byte ^ 1 << random() % 8);
-    }
-    return bytes;
-}
-
 // Each of these answers whether the media was good enough, and expects a clear outcome either way.
 
 bool plays(const PNURL& url) {
@@ -148,7 +136,8 @@ TEST_P(DamagedMedia, IsUsedOrRefusedAndLeavesNothingBehind) {
     std::mt19937 random(GTEST_FLAG_GET(random_seed));
     for (int number = 0; number < copiesPerContainer && !HasFailure(); ++number) {
         SCOPED_TRACE("copy " + std::to_string(number));
-        use(damaged(film, number, random), number % 2 ? TLAssetExportPreset1280x720 : TLAssetExportPresetPassthrough);
+        use(damagedCopy(film, number, random),
+            number % 2 ? TLAssetExportPreset1280x720 : TLAssetExportPresetPassthrough);
     }
     EXPECT_TRUE(waitUntil([&] { return PNObject::liveCount() <= objectsBefore; }));
 }

@@ -3,13 +3,23 @@
 #include "platform/media/playback/private/PlaybackSession.h"
 #include "platform/runtime/PNQueue.h"
 
+namespace {
+
+/// Joins wherever the block that holds it goes: on a worker, or where it is dropped as the process ends.
+struct Joining {
+    std::thread thread;
+    ~Joining() { thread.join(); }
+};
+
+} // namespace
+
 MediaEngine::MediaEngine(std::shared_ptr<TLAsset> asset)
     : _asset(std::move(asset)), _inbox(std::make_shared<PlaybackInbox>()) {}
 
 MediaEngine::~MediaEngine() {
     _inbox->stop();
     if (_thread.joinable())
-        PNQueue::global().async([thread = std::make_shared<std::thread>(std::move(_thread))] { thread->join(); });
+        PNQueue::global().async([joining = std::make_shared<Joining>(std::move(_thread))] {});
 }
 
 void MediaEngine::start(std::weak_ptr<Client> client, std::shared_ptr<KNTimebase> timebase) {
