@@ -16,8 +16,7 @@ FileDemuxer::FileDemuxer(ByteSource bytes, std::shared_ptr<Interrupter> interrup
 
 int FileDemuxer::start() {
     const PNURL url = _bytes.location();
-    FFmpegOptions options;
-    if (const int result = _container.open(*_bytes.context(), url, *_interrupter, options); result < 0)
+    if (const int result = openContainer(url); result < 0)
         return _bytes.explain(result);
 
     _origin = _container.startTime();
@@ -30,6 +29,26 @@ int FileDemuxer::start() {
     describeStreams();
     describeMetadata();
     return 0;
+}
+
+int FileDemuxer::openContainer(const PNURL& url) {
+    FFmpegOptions options;
+    const int result = _container.open(*_bytes.context(), url, *_interrupter, options);
+    if (result < 0 || !_bytes.hasFailed())
+        return result;
+    // The server failed a read or a seek that the container could do without, such as one for an index at the end.
+    // Where that was the look at the end for the length of MPEG streams, what it found may come from anywhere, and
+    // what it left behind spoils the read of the rest: so open again without it, and without a length.
+    if (!_container.hasFormat("mpegts") && !_container.hasFormat("mpeg")) {
+        _bytes.clearFailure();
+        return result;
+    }
+    _container.close();
+    if (const int rewound = _bytes.rewind(); rewound < 0)
+        return rewound;
+    FFmpegOptions withoutEnd;
+    withoutEnd.set("skip_estimate_duration_from_pts", "1");
+    return _container.open(*_bytes.context(), url, *_interrupter, withoutEnd);
 }
 
 void FileDemuxer::describeStreams() {
@@ -129,9 +148,7 @@ std::optional<Microseconds> FileDemuxer::seek(Microseconds time) {
 
 bool FileDemuxer::seekRoughly(int streamIndex, Microseconds time) {
     // An interruption or a lost connection sticks to the bytes until it is cleared.
-    _bytes.context()->error = 0;
-    _bytes.context()->eof_reached = 0;
-    _bytes.willRead();
+    _bytes.clearFailure();
 
     AVFormatContext& context = _container.context();
     const int number = _streamNumbers[streamIndex];
