@@ -4,6 +4,9 @@
 #include "platform/runtime/PNProcessInfo.h"
 
 #include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 extern "C" {
@@ -14,6 +17,8 @@ namespace {
 
 constexpr std::size_t largestSmallResource = 16 << 20;
 constexpr int bufferSize = 32 << 10;
+/// Enough of a file's start to tell it from another that has been written over it.
+constexpr std::size_t comparedStart = 4 << 10;
 
 /// The list of FFmpeg's protocols within a reach.
 const char* protocolsWithin(Reach reach) {
@@ -28,9 +33,29 @@ void requireVerifiedServers(FFmpegOptions& options) {
         options.set("ca_file", *file);
 }
 
+/// Empty when the file cannot be read.
+std::string startOfFile(const std::string& path) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return {};
+    std::string start(comparedStart, '\0');
+    const ssize_t count = pread(file, start.data(), start.size(), 0);
+    ::close(file);
+    start.resize(std::max<ssize_t>(count, 0));
+    return start;
+}
+
 } // namespace
 
 struct ByteSource::State {
+    /// A local file as it was when it was opened.
+    struct FileSnapshot {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        std::string start;
+    };
+
     Interrupter* interrupter = nullptr;
     PNURL url;
     bool isRemote = false;
@@ -38,6 +63,7 @@ struct ByteSource::State {
     AVIOContext* bytes = nullptr;
     /// What is read. For a server, a layer over `bytes` that notes how the server fails; else `bytes` itself.
     AVIOContext* context = nullptr;
+    std::optional<FileSnapshot> file;
     /// What the server gave as the length, when it did.
     std::int64_t size = -1;
 
@@ -51,6 +77,7 @@ struct ByteSource::State {
 
     bool shouldStop();
     int fail(int result);
+    bool hasFileChanged() const;
 
     static int read(void* opaque, std::uint8_t* buffer, int size);
     static std::int64_t seek(void* opaque, std::int64_t offset, int whence);
@@ -115,6 +142,16 @@ std::int64_t ByteSource::State::seek(void* opaque, std::int64_t offset, int when
     return result;
 }
 
+bool ByteSource::State::hasFileChanged() const {
+    struct stat status {};
+    if (!file || stat(url.path().c_str(), &status) != 0)
+        return false;
+    // A file that has been replaced or removed is still read whole, through what stays open.
+    if (status.st_dev != file->device || status.st_ino != file->inode)
+        return false;
+    return status.st_size < file->size || startOfFile(url.path()) != file->start;
+}
+
 AVIOInterruptCB interruptCallback(Interrupter& interrupter) {
     return {[](void* opaque) -> int { return static_cast<Interrupter*>(opaque)->isInterrupted(); }, &interrupter};
 }
@@ -143,6 +180,7 @@ int ByteSource::open(const PNURL& url, Reach reach, Interrupter& interrupter,
     state.interrupter = &interrupter;
     state.url = url;
     state.isRemote = !url.isFileURL();
+    state.file.reset();
     state.failure = 0;
     willRead();
 
@@ -184,6 +222,8 @@ int ByteSource::open(const PNURL& url, Reach reach, Interrupter& interrupter,
 
     if (!state.isRemote) {
         state.context = bytes;
+        if (struct stat status{}; stat(url.path().c_str(), &status) == 0 && S_ISREG(status.st_mode))
+            state.file = State::FileSnapshot{status.st_dev, status.st_ino, status.st_size, startOfFile(url.path())};
         return 0;
     }
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(bufferSize));
@@ -233,6 +273,8 @@ int ByteSource::explain(int result) const {
     const State& state = *_state;
     if (result >= 0)
         return result;
+    if (!state.isRemote)
+        return state.hasFileChanged() ? changedFileResult : result;
     return state.failure && result != AVERROR_EXIT ? state.failure : result;
 }
 

@@ -56,7 +56,8 @@ public:
 
     /// What the failed read of the context that gave `result` means. For a resource on a server, a read or seek that
     /// timed out or a connection that was lost is a network failure, whatever a format's reader has made of the bytes
-    /// that it did not get.
+    /// that it did not get. For a local file that has become shorter or has been written over since it was opened,
+    /// it is `changedFileResult`, even at what looks like its end.
     int explain(int result) const;
 
 private:

@@ -60,6 +60,7 @@ Meaning meaningOf(int result) {
     case AVERROR_PATCHWELCOME:
     case AVERROR(ENOSYS):
     case AVERROR_EXPERIMENTAL: return {Unknown, "It uses a feature that is not supported."};
+    case changedFileResult: return {Unknown, "The file changed while it was being read."};
     default: return {Unknown, ""};
     }
 }
@@ -118,7 +119,10 @@ void prepareFFmpeg() {
 
 std::shared_ptr<PNError> errorFromFFmpeg(int result) {
     const auto [code, reason] = meaningOf(result);
-    return TLMakeMediaError(code, {.failureReason = reason});
+    PNError::Details details{.failureReason = reason};
+    if (result == changedFileResult)
+        details.description = "The media could not be read.";
+    return TLMakeMediaError(code, std::move(details));
 }
 
 Microseconds toMicroseconds(const KNTime& time, Microseconds fallback) {

@@ -53,6 +53,9 @@ private:
 /// Keeps FFmpeg's chatter off the host's terminal and readies its networking. Call it before the first use.
 void prepareFFmpeg();
 
+/// Ours, not FFmpeg's: a local file has become shorter, or has been written over, while it was being read.
+inline constexpr int changedFileResult = FFERRTAG('T', 'L', 'F', 'C');
+
 /// An FFmpeg result as an error of the media domain that a user can read, in words of ours.
 std::shared_ptr<PNError> errorFromFFmpeg(int result);
 

@@ -31,7 +31,8 @@ TEST(TLMediaError, NoFailureTextIsInALibrarysOwnWords) {
                                 AVERROR_HTTP_FORBIDDEN,
                                 AVERROR_HTTP_NOT_FOUND,
                                 AVERROR_HTTP_OTHER_4XX,
-                                AVERROR_HTTP_SERVER_ERROR};
+                                AVERROR_HTTP_SERVER_ERROR,
+                                changedFileResult};
     for (int number = 1; number < 134; ++number)
         results.push_back(AVERROR(number));
 
