@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 Demuxer::Opened FileDemuxer::open(ByteSource bytes, std::shared_ptr<Interrupter> interrupter) {
     std::unique_ptr<FileDemuxer> demuxer(new FileDemuxer(std::move(bytes), std::move(interrupter)));
@@ -36,19 +37,18 @@ int FileDemuxer::openContainer(const PNURL& url) {
     const int result = _container.open(*_bytes.context(), url, *_interrupter, options);
     if (result < 0 || !_bytes.hasFailed())
         return result;
-    // The server failed a read or a seek that the container could do without, such as one for an index at the end.
-    // Where that was the look at the end for the length of MPEG streams, what it found may come from anywhere, and
-    // what it left behind spoils the read of the rest: so open again without it, and without a length.
-    if (!_container.hasFormat("mpegts") && !_container.hasFormat("mpeg")) {
-        _bytes.clearFailure();
-        return result;
-    }
+    // The server failed a read or a seek that the container could do without: a look at the end for the length, or
+    // for an index. What that found may come from anywhere, and it may have left the bytes anywhere. So open again,
+    // with no look beyond what comes in order, and let seeks be made afterwards.
     _container.close();
     if (const int rewound = _bytes.rewind(); rewound < 0)
         return rewound;
-    FFmpegOptions withoutEnd;
-    withoutEnd.set("skip_estimate_duration_from_pts", "1");
-    return _container.open(*_bytes.context(), url, *_interrupter, withoutEnd);
+    AVIOContext& bytes = *_bytes.context();
+    const int seekable = std::exchange(bytes.seekable, 0);
+    FFmpegOptions again;
+    const int reopened = _container.open(bytes, url, *_interrupter, again);
+    bytes.seekable = seekable;
+    return reopened;
 }
 
 void FileDemuxer::describeStreams() {
