@@ -138,7 +138,8 @@ std::int64_t ByteSource::State::seek(void* opaque, std::int64_t offset, int when
         return position;
     // A format's reader may make what it likes of a failed seek; the reads after it fail the same way.
     const int result = state.fail(static_cast<int>(position));
-    state.context->error = result;
+    if (state.failure)
+        state.context->error = result;
     return result;
 }
 

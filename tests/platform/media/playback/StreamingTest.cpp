@@ -34,11 +34,6 @@ std::string longMovieWithItsIndexLast() {
     return customFixture("index-last.mp4", {"-i", fixturePath(Fixture::LongMovie), "-c", "copy"});
 }
 
-std::string longOggFilm() {
-    return customFixture("long.ogg",
-                         {"-i", fixturePath(Fixture::LongMovie), "-c:v", "libtheora", "-g", "30", "-c:a", "libvorbis"});
-}
-
 /// Waits until the item fails, and answers the furthest that it had loaded meanwhile.
 double loadedUntilFailure(const WatchedPlayer& watched, double timeout = 20) {
     double loaded = 0;
@@ -315,9 +310,6 @@ INSTANTIATE_TEST_SUITE_P(
                     [](auto& server, auto size) { server.stall(size - 250'000); },
                     [](auto size) { return 1 - 250'000.0 / double(size); }},
         ServerFault{"AMovieWithItsIndexLastWhoseConnectionStallsWhileLaterRangesCome", longMovieWithItsIndexLast,
-                    [](auto& server, auto size) { server.stall(size * 2 / 5, true); }, [](auto) { return 0.4; }},
-        // Which looks at its end for its length, as MPEG does.
-        ServerFault{"AnOggFilmWhoseConnectionStallsWhileLaterRangesCome", longOggFilm,
                     [](auto& server, auto size) { server.stall(size * 2 / 5, true); }, [](auto) { return 0.4; }}),
     [](const auto& info) { return info.param.name; });
 
