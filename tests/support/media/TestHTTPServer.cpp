@@ -123,9 +123,10 @@ void TestHTTPServer::publishLivePlaylist() {
     _resources[_live.directory + "/live.m3u8"] = std::make_shared<std::string>(std::move(text));
 }
 
-void TestHTTPServer::stall(std::size_t offset) {
+void TestHTTPServer::stall(std::size_t offset, bool servesLaterRanges) {
     std::lock_guard lock(_mutex);
     _stallOffset = offset;
+    _servesLaterRanges = servesLaterRanges;
     _changed.notify_all();
 }
 
@@ -134,7 +135,6 @@ void TestHTTPServer::resume() {
 }
 
 void TestHTTPServer::drop(std::size_t offset) {
-    std::lock_guard lock(_mutex);
     _dropOffset = offset;
 }
 
@@ -168,17 +168,15 @@ void TestHTTPServer::answer(int connection) {
     const std::string path = request.substr(4, request.find_first_of(" ?", 4) - 4);
     std::shared_ptr<const std::string> body;
     std::string location;
-    std::size_t dropOffset = 0;
     {
         std::lock_guard lock(_mutex);
-        dropOffset = _dropOffset;
         _requests.push_back(path);
         if (_resources.contains(path))
             body = _resources[path];
         if (_redirections.contains(path))
             location = _redirections[path];
     }
-    if (waitUntilSendable(0) == 0)
+    if (waitUntilSendable(0, 0) == 0)
         return;
     if (!location.empty()) {
         sendAll(connection, header("302 Found", 0, "Location: " + location + "\r\n"));
@@ -188,7 +186,7 @@ void TestHTTPServer::answer(int connection) {
     constexpr std::string_view rangeField = "Range: bytes=";
     const std::size_t range = _ignoresRanges ? std::string::npos : request.find(rangeField);
     std::size_t offset = range == std::string::npos ? 0 : std::stoul(request.substr(range + rangeField.size()));
-    if (offset >= dropOffset)
+    if (offset >= _dropOffset)
         return;
     if (!body || (offset > 0 && offset >= body->size())) {
         sendAll(connection, header(body ? "416 Range Not Satisfiable" : "404 Not Found", 0));
@@ -200,10 +198,11 @@ void TestHTTPServer::answer(int connection) {
     sendAll(connection, offset == 0
                             ? header("200 OK", size, _ignoresRanges ? "" : "Accept-Ranges: bytes\r\n")
                             : header("206 Partial Content", size - offset, "Content-Range: bytes " + part + "\r\n"));
-    while (offset < std::min(size, dropOffset)) {
+    const std::size_t start = offset;
+    for (std::size_t end = 0; offset < (end = std::min<std::size_t>(size, _dropOffset));) {
         const std::size_t rate = _bytesPerSecond;
         const std::size_t piece = rate > 0 ? std::max<std::size_t>(rate / 10, 1) : std::size_t{16} << 10;
-        const std::size_t count = std::min({waitUntilSendable(offset), dropOffset - offset, piece});
+        const std::size_t count = std::min({waitUntilSendable(start, offset), end - offset, piece});
         if (count == 0 || !sendAll(connection, std::string_view(*body).substr(offset, count)))
             return;
         offset += count;
@@ -213,11 +212,14 @@ void TestHTTPServer::answer(int connection) {
     }
 }
 
-/// How many bytes from `offset` on may be sent; 0 when the server stops.
-std::size_t TestHTTPServer::waitUntilSendable(std::size_t offset) {
+/// How many bytes from `offset` on may be sent in a response that began at `start`; 0 when the server stops.
+std::size_t TestHTTPServer::waitUntilSendable(std::size_t start, std::size_t offset) {
     std::unique_lock lock(_mutex);
+    const auto isServed = [&] { return _servesLaterRanges && start > 0 && start >= _stallOffset; };
     ++_stalledCount;
-    _changed.wait(lock, [&] { return _isStopping || offset < _stallOffset; });
+    _changed.wait(lock, [&] { return _isStopping || offset < _stallOffset || isServed(); });
     --_stalledCount;
-    return _isStopping ? 0 : _stallOffset - offset;
+    if (_isStopping)
+        return 0;
+    return isServed() ? std::numeric_limits<std::size_t>::max() : _stallOffset - offset;
 }

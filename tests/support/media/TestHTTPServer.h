@@ -38,12 +38,14 @@ public:
     void advanceLive(int segmentCount = 1);
 
     /// From now on no byte of any resource at or past `offset` is sent, until `resume`. With 0, no header is either.
-    void stall(std::size_t offset = 0);
+    /// With `servesLaterRanges`, a request for a range that starts at or past `offset` is answered all the same, as by
+    /// a server of which only one connection hangs.
+    void stall(std::size_t offset = 0, bool servesLaterRanges = false);
     void resume();
     /// From now on each response sends no more than this many bytes a second, a little at a time.
     void throttle(std::size_t bytesPerSecond) { _bytesPerSecond = bytesPerSecond; }
-    /// From now on every response ends at `offset`, with its connection closed as if the server had gone, and a
-    /// request for what lies past it is closed unanswered.
+    /// From now on every response, also one under way, ends at `offset`, with its connection closed as if the server
+    /// had gone, and a request for what lies past it is closed unanswered.
     void drop(std::size_t offset);
     /// How many responses are being held back right now.
     int stalledCount() const;
@@ -53,7 +55,7 @@ public:
 private:
     void acceptConnections();
     void answer(int connection);
-    std::size_t waitUntilSendable(std::size_t offset);
+    std::size_t waitUntilSendable(std::size_t start, std::size_t offset);
     void publishLivePlaylist();
 
     int _socket = -1;
@@ -61,6 +63,7 @@ private:
     std::thread _acceptor;
     std::atomic<bool> _ignoresRanges = false;
     std::atomic<std::size_t> _bytesPerSecond = 0;
+    std::atomic<std::size_t> _dropOffset = std::numeric_limits<std::size_t>::max();
 
     /// Guards everything below.
     mutable std::mutex _mutex;
@@ -71,7 +74,7 @@ private:
     std::set<int> _openConnections;
     std::vector<std::thread> _answerers;
     std::size_t _stallOffset = std::numeric_limits<std::size_t>::max();
-    std::size_t _dropOffset = std::numeric_limits<std::size_t>::max();
+    bool _servesLaterRanges = false;
     int _stalledCount = 0;
     bool _isStopping = false;
 

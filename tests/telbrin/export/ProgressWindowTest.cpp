@@ -115,8 +115,8 @@ TEST_P(ProgressWindow, AFailureShowsItsReasonUntilItIsDismissed) {
     const PNURL source = fixtureURL(Fixture::LongMovie);
     const FullDisk disk(20'000);
     for (const auto& [path, reason] :
-         {std::pair{output, "The disk is full. File too large"},
-          {directory + "/missing/out.mov", "The file could not be written. No such file or directory"}}) {
+         {std::pair{output, "The disk is full. The file would be larger than the disk allows."},
+          {directory + "/missing/out.mov", "The file could not be written. There is no such file or folder."}}) {
         run(source, path);
         EXPECT_EQ(response, PNModalResponse::Cancel);
         EXPECT_THAT(filesIn(directory), IsEmpty());

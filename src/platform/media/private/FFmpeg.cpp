@@ -11,38 +11,57 @@ extern "C" {
 
 namespace {
 
-TLMediaErrorCode codeForResult(int result) {
+struct Meaning {
+    TLMediaErrorCode code;
+    /// Empty where the code says all.
+    const char* reason;
+};
+
+/// FFmpeg's texts are for its developers, and those of the system speak of sockets and descriptors: neither reaches
+/// a user.
+Meaning meaningOf(int result) {
+    using enum TLMediaErrorCode;
     switch (result) {
-    case AVERROR_EXIT: return TLMediaErrorCode::Cancelled;
+    case AVERROR_EXIT: return {Cancelled, ""};
     case AVERROR(ENOENT):
-    case AVERROR(ENOTDIR):
-    case AVERROR_HTTP_NOT_FOUND: return TLMediaErrorCode::FileNotFound;
+    case AVERROR(ENOTDIR): return {FileNotFound, "There is no such file or folder."};
+    case AVERROR_HTTP_NOT_FOUND: return {FileNotFound, "The server has no such file."};
     case AVERROR(EACCES):
-    case AVERROR(EPERM):
+    case AVERROR(EPERM): return {NotPermitted, "Access to it is not allowed."};
     case AVERROR_HTTP_UNAUTHORIZED:
-    case AVERROR_HTTP_FORBIDDEN: return TLMediaErrorCode::NotPermitted;
-    case AVERROR_INVALIDDATA:
-    case AVERROR_EOF:
-    case AVERROR(EINVAL):
-    case AVERROR(EISDIR):
-    case AVERROR_DEMUXER_NOT_FOUND:
-    case AVERROR_PROTOCOL_NOT_FOUND:
-    case AVERROR_STREAM_NOT_FOUND: return TLMediaErrorCode::FormatNotRecognized;
-    case AVERROR_DECODER_NOT_FOUND: return TLMediaErrorCode::DecodeFailed;
-    case AVERROR_ENCODER_NOT_FOUND: return TLMediaErrorCode::EncodeFailed;
+    case AVERROR_HTTP_FORBIDDEN: return {NotPermitted, "The server refused to send it."};
+    case AVERROR_INVALIDDATA: return {FormatNotRecognized, "Its data is damaged, or of a kind that is not known."};
+    case AVERROR_EOF: return {FormatNotRecognized, "It ends too soon."};
+    case AVERROR(EINVAL): return {FormatNotRecognized, "Some of its values are not valid."};
+    case AVERROR(EISDIR): return {FormatNotRecognized, "It is a folder."};
+    case AVERROR_DEMUXER_NOT_FOUND: return {FormatNotRecognized, "Its format is not one that can be read."};
+    case AVERROR_PROTOCOL_NOT_FOUND: return {FormatNotRecognized, "Its address is not of a kind that can be opened."};
+    case AVERROR_STREAM_NOT_FOUND: return {FormatNotRecognized, "It holds no pictures or sound."};
+    case AVERROR_DECODER_NOT_FOUND:
+        return {DecodeFailed, "Its pictures or sound are in a format that cannot be decoded."};
+    case AVERROR_ENCODER_NOT_FOUND: return {EncodeFailed, "There is no encoder for that format."};
     case AVERROR(ECONNABORTED):
-    case AVERROR(ECONNREFUSED):
-    case AVERROR(ECONNRESET):
+        return {NetworkFailed, "The server could not be reached, or could not prove who it is."};
+    case AVERROR(ECONNREFUSED): return {NetworkFailed, "The server refused the connection."};
+    case AVERROR(ECONNRESET): return {NetworkFailed, "The connection to the server was lost."};
     case AVERROR(EHOSTUNREACH):
-    case AVERROR(ENETUNREACH):
-    case AVERROR(ETIMEDOUT):
+    case AVERROR(ENETUNREACH): return {NetworkFailed, "The server could not be reached."};
+    case AVERROR(ETIMEDOUT): return {NetworkFailed, "The server stopped sending it."};
     case AVERROR_HTTP_BAD_REQUEST:
-    case AVERROR_HTTP_OTHER_4XX:
-    case AVERROR_HTTP_SERVER_ERROR: return TLMediaErrorCode::NetworkFailed;
-    case AVERROR(ENOSPC):
-    case AVERROR(EDQUOT):
-    case AVERROR(EFBIG): return TLMediaErrorCode::DiskFull;
-    default: return TLMediaErrorCode::Unknown;
+    case AVERROR_HTTP_OTHER_4XX: return {NetworkFailed, "The server refused the request."};
+    case AVERROR_HTTP_SERVER_ERROR: return {NetworkFailed, "The server failed to answer."};
+    case AVERROR(ENOSPC): return {DiskFull, "No space is left on it."};
+    case AVERROR(EDQUOT): return {DiskFull, "Your share of it is used up."};
+    case AVERROR(EFBIG): return {DiskFull, "The file would be larger than the disk allows."};
+    case AVERROR(EROFS): return {Unknown, "The disk can only be read."};
+    case AVERROR(EEXIST): return {Unknown, "A file of that name is already there."};
+    case AVERROR(ENOMEM): return {Unknown, "There is not enough memory."};
+    case AVERROR(EIO): return {Unknown, "The disk could not read or write it."};
+    case AVERROR_PATCHWELCOME:
+    case AVERROR(ENOSYS):
+    case AVERROR_EXPERIMENTAL: return {Unknown, "It uses a feature that is not supported."};
+    case changedFileResult: return {Unknown, "The file changed while it was being read."};
+    default: return {Unknown, ""};
     }
 }
 
@@ -99,15 +118,11 @@ void prepareFFmpeg() {
 }
 
 std::shared_ptr<PNError> errorFromFFmpeg(int result) {
-    // The system's texts for these speak of sockets and peers.
-    if (result == AVERROR(ETIMEDOUT))
-        return TLMakeMediaError(TLMediaErrorCode::NetworkFailed, {.failureReason = "The server stopped sending it."});
-    if (result == AVERROR(ECONNRESET))
-        return TLMakeMediaError(TLMediaErrorCode::NetworkFailed,
-                                {.failureReason = "The connection to the server was lost."});
-    char reason[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(result, reason, sizeof reason);
-    return TLMakeMediaError(codeForResult(result), {.failureReason = reason});
+    const auto [code, reason] = meaningOf(result);
+    PNError::Details details{.failureReason = reason};
+    if (result == changedFileResult)
+        details.description = "The media could not be read.";
+    return TLMakeMediaError(code, std::move(details));
 }
 
 Microseconds toMicroseconds(const KNTime& time, Microseconds fallback) {

@@ -53,7 +53,10 @@ private:
 /// Keeps FFmpeg's chatter off the host's terminal and readies its networking. Call it before the first use.
 void prepareFFmpeg();
 
-/// An FFmpeg result as an error of the media domain that a user can read.
+/// Ours, not FFmpeg's: a local file has become shorter, or has been written over, while it was being read.
+inline constexpr int changedFileResult = FFERRTAG('T', 'L', 'F', 'C');
+
+/// An FFmpeg result as an error of the media domain that a user can read, in words of ours.
 std::shared_ptr<PNError> errorFromFFmpeg(int result);
 
 /// The unit of every packet and frame time, counted from the start of the asset.

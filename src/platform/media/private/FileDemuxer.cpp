@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 Demuxer::Opened FileDemuxer::open(ByteSource bytes, std::shared_ptr<Interrupter> interrupter) {
     std::unique_ptr<FileDemuxer> demuxer(new FileDemuxer(std::move(bytes), std::move(interrupter)));
@@ -16,8 +17,7 @@ FileDemuxer::FileDemuxer(ByteSource bytes, std::shared_ptr<Interrupter> interrup
 
 int FileDemuxer::start() {
     const PNURL url = _bytes.location();
-    FFmpegOptions options;
-    if (const int result = _container.open(*_bytes.context(), url, *_interrupter, options); result < 0)
+    if (const int result = openContainer(url); result < 0)
         return _bytes.explain(result);
 
     _origin = _container.startTime();
@@ -33,6 +33,25 @@ int FileDemuxer::start() {
     describeStreams();
     describeMetadata();
     return 0;
+}
+
+int FileDemuxer::openContainer(const PNURL& url) {
+    FFmpegOptions options;
+    const int result = _container.open(*_bytes.context(), url, *_interrupter, options);
+    if (result < 0 || !_bytes.hasFailed())
+        return result;
+    // The server failed a read or a seek that the container could do without: a look at the end for the length, or
+    // for an index. What that found may come from anywhere, and it may have left the bytes anywhere. So open again,
+    // with no look beyond what comes in order, and let seeks be made afterwards.
+    _container.close();
+    if (const int rewound = _bytes.rewind(); rewound < 0)
+        return rewound;
+    AVIOContext& bytes = *_bytes.context();
+    const int seekable = std::exchange(bytes.seekable, 0);
+    FFmpegOptions again;
+    const int reopened = _container.open(bytes, url, *_interrupter, again);
+    bytes.seekable = seekable;
+    return reopened;
 }
 
 void FileDemuxer::describeStreams() {
@@ -132,9 +151,7 @@ std::optional<Microseconds> FileDemuxer::seek(Microseconds time) {
 
 bool FileDemuxer::seekRoughly(int streamIndex, Microseconds time) {
     // An interruption or a lost connection sticks to the bytes until it is cleared.
-    _bytes.context()->error = 0;
-    _bytes.context()->eof_reached = 0;
-    _bytes.willRead();
+    _bytes.clearFailure();
 
     AVFormatContext& context = _container.context();
     const int number = _streamNumbers[streamIndex];

@@ -16,6 +16,7 @@ private:
     FileDemuxer(ByteSource bytes, std::shared_ptr<Interrupter> interrupter);
 
     int start();
+    int openContainer(const PNURL& url);
     void describeStreams();
     void describeMetadata();
     Result readFromContainer(Packet& packet);

@@ -241,7 +241,8 @@ TEST_F(Export, AFailureSaysWhyAndChangesNothing) {
     EXPECT_EQ(reasonOf(run(PNMake<TLComposition>(std::vector<TLComposition::Clip>{{itself->URL(), {}}}), encoding)),
               "It would replace the original.");
     EXPECT_EQ(reasonOf(run(other, copying, {PNURL::fileURL(directory)})), "The destination is not a file.");
-    EXPECT_EQ(reasonOf(run(other, copying, {PNURL::fileURL(directory + "/no/out.mov")})), "No such file or directory");
+    EXPECT_EQ(reasonOf(run(other, copying, {PNURL::fileURL(directory + "/no/out.mov")})),
+              "There is no such file or folder.");
     EXPECT_EQ(reasonOf(run(other, copying, {.timeRange = between(30, 31)})), "There is nothing in the selected range.");
     for (const std::string_view preset : {copying, encoding}) {
         const FullDisk disk(20'000);
@@ -249,7 +250,7 @@ TEST_F(Export, AFailureSaysWhyAndChangesNothing) {
         EXPECT_TRUE(TLIsMediaError(session->error(), TLMediaErrorCode::DiskFull));
     }
     std::filesystem::permissions(output, std::filesystem::perms::owner_read);
-    EXPECT_EQ(reasonOf(run(other, copying)), "Permission denied");
+    EXPECT_EQ(reasonOf(run(other, copying)), "Access to it is not allowed.");
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <deque>
 #include <filesystem>
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -222,6 +223,33 @@ TEST(Playback, MediaThatGivesNoDurationIsNotLiveAndEndsAfterItsLastPicture) {
     EXPECT_EQ(watched.item->currentTime(), watched.item->duration());
     EXPECT_NEAR(watched.time(), 4, 0.1);
     EXPECT_EQ(watched.frame(), 119);
+}
+
+TEST(Playback, AFileThatShrinksOrIsWrittenOverWhileItPlaysFailsSayingSo) {
+    const auto remuxed = [](const char* name) {
+        return readFile(customFixture(name, {"-i", fixturePath(Fixture::LongMovie), "-c", "copy"}));
+    };
+    const std::string matroska = remuxed("long.mkv");
+    const std::string stream = remuxed("long.ts");
+    const std::string directory = makeTemporaryDirectory();
+    // What stays of a cut film plays to the cut; of one written over, what had been read ahead.
+    for (const auto& [name, film, replacement, playedUntil] :
+         {std::tuple("cut.mkv", matroska, matroska.substr(0, matroska.size() / 2), 9.0),
+          {"cut.ts", stream, stream.substr(0, stream.size() / 2), 9.0},
+          {"written-over.mkv", matroska, stream, 2.0}}) {
+        SCOPED_TRACE(name);
+        const std::string path = directory + "/" + name;
+        writeFile(path, film);
+        WatchedPlayer watched(PNURL::fileURL(path));
+        ASSERT_TRUE(watched.waitUntilReady());
+        watched.player->setRate(2);
+        ASSERT_TRUE(waitUntil([&] { return watched.time() > 1; }));
+        writeFile(path, replacement);
+
+        ASSERT_TRUE(waitUntil([&] { return watched.item->error() != nullptr; }));
+        EXPECT_EQ(watched.item->error()->localizedFailureReason(), "The file changed while it was being read.");
+        EXPECT_GT(watched.time(), playedUntil);
+    }
 }
 
 TEST(Playback, AThousandRandomCommandsEndInAConsistentState) {

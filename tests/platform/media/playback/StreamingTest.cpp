@@ -6,7 +6,10 @@
 #include "support/runtime/TestClock.h"
 #include "support/runtime/TestEnvironment.h"
 
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using enum TLPlayerTimeControlStatus;
 
@@ -20,6 +23,29 @@ void expectNetworkFailure(const TLPlayerItem& item) {
     EXPECT_TRUE(TLIsMediaError(item.error(), TLMediaErrorCode::NetworkFailed))
         << item.error()->localizedDescription() << " " << item.error()->localizedFailureReason();
     EXPECT_EQ(item.error()->localizedDescription(), "The media could not be loaded from the server.");
+}
+
+/// The long movie, of 20 s, as MPEG-TS, and as an MP4 whose index comes after its data.
+std::string longTransportStream() {
+    return customFixture("long.ts", {"-i", fixturePath(Fixture::LongMovie), "-c", "copy"});
+}
+
+std::string longMovieWithItsIndexLast() {
+    return customFixture("index-last.mp4", {"-i", fixturePath(Fixture::LongMovie), "-c", "copy"});
+}
+
+/// Waits until the item fails, and answers the furthest that it had loaded meanwhile.
+double loadedUntilFailure(const WatchedPlayer& watched, double timeout = 20) {
+    double loaded = 0;
+    const bool hasFailed = waitUntil(
+        [&] {
+            for (const KNTimeRange& range : watched.item->loadedTimeRanges())
+                loaded = std::fmax(loaded, range.end().seconds());
+            return watched.item->error() != nullptr;
+        },
+        timeout);
+    EXPECT_TRUE(hasFailed);
+    return loaded;
 }
 
 } // namespace
@@ -219,18 +245,88 @@ INSTANTIATE_TEST_SUITE_P(Streaming, ASilentServer, testing::Bool(),
                          [](const auto& info) { return info.param ? "Midway" : "BeforeTheHeader"; });
 
 TEST(Streaming, ADroppedConnectionIsANetworkErrorAndNotDamagedMedia) {
+    const auto fixture = [](Fixture fixture) { return [=](TestHTTPServer& server) { return server.serve(fixture); }; };
     const std::size_t movieSize = readFile(fixturePath(Fixture::LongMovie)).size();
     const std::size_t streamSize = readFile(fixturePath(Fixture::TransportStream)).size();
-    for (const auto& [fixture, offset] : {std::pair(Fixture::LongMovie, std::size_t{2000}),
-                                          {Fixture::LongMovie, movieSize / 2},
-                                          {Fixture::TransportStream, streamSize / 2},
-                                          {Fixture::HLS, std::size_t{2000}}}) {
-        SCOPED_TRACE(fixturePath(fixture) + " cut at " + std::to_string(offset));
+    const std::string indexLast = readFile(longMovieWithItsIndexLast());
+    const std::vector<std::pair<std::function<PNURL(TestHTTPServer&)>, std::size_t>> cuts = {
+        {fixture(Fixture::LongMovie), 2000},
+        {fixture(Fixture::LongMovie), movieSize / 2},
+        {fixture(Fixture::TransportStream), streamSize / 2},
+        {fixture(Fixture::HLS), 2000},
+        // Its index lies past the cut.
+        {[&](TestHTTPServer& server) { return server.serve("/index-last.mp4", indexLast); }, indexLast.size() * 2 / 5}};
+    for (const auto& [serve, offset] : cuts) {
         TestHTTPServer server;
         server.drop(offset);
-        WatchedPlayer watched(server.serve(fixture));
+        const PNURL url = serve(server);
+        SCOPED_TRACE(url.path() + " cut at " + std::to_string(offset));
+        WatchedPlayer watched(url);
         watched.player->setRate(8);
         ASSERT_TRUE(waitUntil([&] { return watched.item->error() != nullptr; }));
         expectNetworkFailure(*watched.item);
     }
+}
+
+/// How a server fails a film of 20 s from the start, and which share of the film comes before it does.
+struct ServerFault {
+    std::string name;
+    std::function<std::string()> film;
+    std::function<void(TestHTTPServer&, std::size_t size)> fail;
+    std::function<double(std::size_t size)> share;
+};
+
+void PrintTo(const ServerFault& fault, std::ostream* stream) {
+    *stream << fault.name;
+}
+
+class AFailingServer : public testing::TestWithParam<ServerFault> {};
+
+TEST_P(AFailingServer, EndsInANetworkErrorOnceWhatCameHasPlayed) {
+    const ServerFault& fault = GetParam();
+    const std::string film = readFile(fault.film());
+    TestHTTPServer server;
+    fault.fail(server, film.size());
+    WatchedPlayer watched(server.serve("/film", film));
+    watched.player->setRate(4);
+
+    const double loaded = loadedUntilFailure(watched, silenceLimit + 15);
+    expectNetworkFailure(*watched.item);
+    const double arrived = 20 * fault.share(film.size());
+    EXPECT_NEAR(loaded, arrived, 1.5) << "what came is what the server sent";
+    EXPECT_GT(watched.time(), arrived - 1.5) << "what came has played";
+    EXPECT_FALSE(watched.item->duration().seconds() < 19.9) << "the length is not that of what came";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streaming, AFailingServer,
+    testing::Values(
+        ServerFault{"AStreamCutForGood", longTransportStream,
+                    [](auto& server, auto size) { server.drop(size * 2 / 5); }, [](auto) { return 0.4; }},
+        ServerFault{"AStreamWhoseConnectionStallsWhileLaterRangesCome", longTransportStream,
+                    [](auto& server, auto size) { server.stall(size * 2 / 5, true); }, [](auto) { return 0.4; }},
+        // Which is what the look for the length of such a stream reads first.
+        ServerFault{"AStreamWithoutItsLast250kB", longTransportStream,
+                    [](auto& server, auto size) { server.stall(size - 250'000); },
+                    [](auto size) { return 1 - 250'000.0 / double(size); }},
+        ServerFault{"AMovieWithItsIndexLastWhoseConnectionStallsWhileLaterRangesCome", longMovieWithItsIndexLast,
+                    [](auto& server, auto size) { server.stall(size * 2 / 5, true); }, [](auto) { return 0.4; }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Streaming, AMovieWithItsIndexLastWhoseServerGoesWhileItPlaysEndsInANetworkErrorOnceWhatCameHasPlayed) {
+    const std::string film = readFile(longMovieWithItsIndexLast());
+    auto server = std::make_optional<TestHTTPServer>();
+    // Twice as fast as it plays, so that it has not all come when the server goes.
+    server->throttle(film.size() / 10);
+    WatchedPlayer watched(server->serve("/film", film));
+    ASSERT_TRUE(watched.waitUntilReady());
+    watched.player->play();
+    ASSERT_TRUE(waitUntil([&] { return watched.time() > 2; }));
+    server.reset();
+
+    const double loaded = loadedUntilFailure(watched);
+    expectNetworkFailure(*watched.item);
+    EXPECT_GT(loaded, 3);
+    EXPECT_LT(loaded, 19);
+    EXPECT_GT(watched.time(), loaded - 0.75) << "what came has played";
 }
