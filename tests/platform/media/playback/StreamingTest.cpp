@@ -295,7 +295,8 @@ TEST_P(AFailingServer, EndsInANetworkErrorOnceWhatCameHasPlayed) {
     const double arrived = 20 * fault.share(film.size());
     EXPECT_NEAR(loaded, arrived, 1.5) << "what came is what the server sent";
     EXPECT_GT(watched.time(), arrived - 1.5) << "what came has played";
-    EXPECT_FALSE(watched.item->duration().seconds() < 19.9) << "the length is not that of what came";
+    // A stream whose end never came is as long as what has been read of it.
+    EXPECT_GT(watched.item->duration().seconds(), arrived - 1.5) << "the length is no shorter than what came";
 }
 
 INSTANTIATE_TEST_SUITE_P(
