@@ -67,7 +67,7 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
 
     // Usage errors end with 2, failures with 1. A display that is named but does not answer is none: a screenshot is
     // taken all the same, and with nothing wrong nothing is said.
-    enum class Display { Private, None, OffScreen, StaleX11, StaleWayland };
+    enum class Display { Private, None, OffScreen, StaleX11, StaleWayland, StaleBoth };
     struct Case {
         std::string program;
         std::vector<std::string> arguments;
@@ -153,6 +153,11 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
          1,
          "telbrin-qt-host: the display telbrin-gone could not be reached\n"},
         {"telbrin-qt-host",
+         {film},
+         Display::StaleBoth,
+         1,
+         "telbrin-qt-host: the displays telbrin-gone and :4321 could not be reached\n"},
+        {"telbrin-qt-host",
          {directory + "/missing.mp4"},
          Display::Private,
          1,
@@ -163,9 +168,9 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
         std::vector<std::string> command{"timeout", "30", "env"};
         if (display != Display::Private && display != Display::OffScreen)
             command.insert(command.end(), {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"});
-        if (display == Display::StaleX11)
+        if (display == Display::StaleX11 || display == Display::StaleBoth)
             command.emplace_back("DISPLAY=:4321");
-        if (display == Display::StaleWayland)
+        if (display == Display::StaleWayland || display == Display::StaleBoth)
             command.emplace_back("WAYLAND_DISPLAY=telbrin-gone");
         command.push_back(quietLeakCheck());
         if (display == Display::OffScreen)
