@@ -21,7 +21,8 @@ bool exportSelection(const TLPlayerController& controller, PNWindow& window, con
     const auto item = controller.player()->currentItem();
     // An export takes an empty range for the whole film.
     if (!(item->playbackTimeRange().duration > KNTime::zero())) {
-        std::fprintf(stderr, "Nothing is selected: the selection starts and ends at %.3f s.\n", controller.minTime());
+        CommandLine::complain(
+            PNFormat("nothing is selected: the selection starts and ends at %.3f s", controller.minTime()));
         return false;
     }
     std::puts(PNFormat("%.3f %.3f", controller.minTime(), controller.maxTime()).c_str());
@@ -47,7 +48,7 @@ bool waitUntilTrimmable(const TLPlaybackView& view, const PNWindow& window) {
         return hasLoaded || controller.error() || !window.isVisible();
     });
     if (!view.canBeginTrimming() && !controller.error())
-        std::fprintf(stderr, "Trimming needs a complete file, and the inline or the floating controls.\n");
+        CommandLine::complain("trimming needs a complete file, and the inline or the floating controls");
     return view.canBeginTrimming();
 }
 

@@ -108,7 +108,7 @@ int main(int argumentCount, char** argumentValues) {
         controller->play();
     const auto reportingFailure = controller->observe("error", [&] {
         if (const auto error = controller->error())
-            std::fprintf(stderr, "%s: %s\n", url.lastPathComponent().c_str(), TLLocalizedSummary(*error).c_str());
+            std::fprintf(stderr, "%s: %s\n", arguments.operand().c_str(), TLLocalizedSummary(*error).c_str());
     });
 
     const auto window = showExampleWindow(view, size, url.lastPathComponent(), screenshotPath.has_value());

@@ -5,6 +5,7 @@
 #include "platform/runtime/PNURL.h"
 #include "platform/toolkit/PNWindow.h"
 #include "shared/CommandLine.h"
+#include "shared/ExampleWindow.h"
 #include "shared/Keys.h"
 #include "telbrin/playback/TLPlayerController.h"
 #include "telbrin/utilities/TLErrorAdditions.h"
@@ -15,8 +16,9 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -34,33 +36,45 @@ Qt's own options, such as -platform xcb, may come too.
 )") + playerViewKeys};
 }
 
-/// Qt ends the program when it finds no display, so that is looked for first.
-bool mayHaveDisplay(int argumentCount, char** arguments) {
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        if (const char* value = std::getenv(variable); value && *value)
-            return true;
+/// Why the window cannot be shown, when it cannot. Qt ends the program when it finds no display, so the library looks
+/// first; a platform that the user chose is left to Qt.
+std::optional<std::string> missingDisplay(int argumentCount, char** arguments) {
     for (int index = 1; index < argumentCount; ++index)
-        if (std::string_view(arguments[index]) == "-platform")
-            return true;
-    return false;
+        if (const std::string_view argument = arguments[index]; argument == "-platform" || argument == "--platform")
+            return std::nullopt;
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return std::nullopt;
+    if (auto fault = unreachableDisplayFault())
+        return fault;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return "there is no display to show the window on";
+    return std::nullopt;
 }
 
 } // namespace
 
 int main(int argumentCount, char** arguments) {
-    // Qt takes its own options out of the arguments, and needs a display for that. The help, and the usage line when
-    // there are no arguments, need none.
-    if (argumentCount == 1 || (argumentCount == 2 && std::string_view(arguments[1]) == "--help"))
-        static_cast<void>(CommandLine(argumentCount, arguments, syntax()));
-    if (!mayHaveDisplay(argumentCount, arguments)) {
-        std::fputs("telbrin-qt-host: there is no display to show the window on\n", stderr);
-        return 1;
-    }
-    const QApplication application(argumentCount, arguments);
+    // Qt takes its own options out of the arguments. Without a display it does so off screen, so that a bad argument
+    // is still named first.
+    const auto missing = missingDisplay(argumentCount, arguments);
+    static char platformOption[] = "-platform";
+    static char offscreen[] = "offscreen";
+    std::vector<char*> qtArguments(arguments, arguments + argumentCount);
+    if (missing)
+        qtArguments.insert(qtArguments.end(), {platformOption, offscreen});
+    qtArguments.push_back(nullptr);
+    int qtArgumentCount = static_cast<int>(qtArguments.size()) - 1;
+    // Then the program ends as soon as it has read its arguments, and what Qt says of its start off screen would only
+    // come between the user and the one line that matters.
+    if (missing)
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    const QApplication application(qtArgumentCount, qtArguments.data());
     // The desktop shows the player under these names.
     QApplication::setApplicationDisplayName("Telbrin Qt Host");
     QApplication::setDesktopFileName("org.telbrin.QtHost");
-    const CommandLine commandLine(argumentCount, arguments, syntax());
+    const CommandLine commandLine(qtArgumentCount, qtArguments.data(), syntax());
+    if (missing)
+        commandLine.fail(*missing);
 
     const PNURL url = PNURL::fromUserInput(commandLine.operand());
     const auto view = PNMake<TLPlayerView>();
@@ -84,7 +98,7 @@ int main(int argumentCount, char** arguments) {
     // The view marks what it cannot play, but does not say why.
     const auto reportingFailure = view->observe("playerController.error", PNObserve::Initial, [&] {
         if (const auto error = view->playerController()->error()) {
-            std::fprintf(stderr, "%s: %s\n", url.lastPathComponent().c_str(), TLLocalizedSummary(*error).c_str());
+            std::fprintf(stderr, "%s: %s\n", commandLine.operand().c_str(), TLLocalizedSummary(*error).c_str());
             // Once the loop runs, even when this comes before it.
             QMetaObject::invokeMethod(
                 qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);

@@ -3,6 +3,7 @@
 #include "platform/runtime/PNFormat.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,15 +44,29 @@ std::optional<std::string> CommandLine::value(const std::string& option) const {
     return has(option) ? std::optional(_options.at(option)) : std::nullopt;
 }
 
+namespace {
+
+/// Digits alone: no sign, point or exponent.
+std::optional<double> wholeNumber(std::string_view text) {
+    unsigned number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return number;
+}
+
+} // namespace
+
 DWSize CommandLine::size(const std::string& option, DWSize fallback) const {
     const auto text = value(option);
     if (!text)
         return fallback;
     const std::size_t cross = text->find('x');
-    const DWSize size{PNParseDouble(text->substr(0, cross)).value_or(0),
-                      PNParseDouble(text->substr(cross + 1)).value_or(0)};
+    const DWSize size{wholeNumber(std::string_view(*text).substr(0, cross)).value_or(0),
+                      cross == std::string::npos ? 0
+                                                 : wholeNumber(std::string_view(*text).substr(cross + 1)).value_or(0)};
     constexpr double largestSide = 16384;
-    if (cross == std::string::npos || size.isEmpty() || size.width > largestSide || size.height > largestSide)
+    if (size.isEmpty() || size.width > largestSide || size.height > largestSide)
         refuse(PNFormat("bad size '%@'; the width and the height in points, such as 960x540, each up to %g", *text,
                         largestSide));
     return size;
@@ -65,6 +80,10 @@ void CommandLine::refuse(const std::string& fault) const {
 void CommandLine::fail(const std::string& reason) const {
     std::fprintf(stderr, "%s: %s\n", programName().c_str(), reason.c_str());
     std::exit(1);
+}
+
+void CommandLine::complain(const std::string& fault) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, fault.c_str());
 }
 
 void CommandLine::requireWritableFile(const std::string& path) const {

@@ -31,7 +31,7 @@ public:
     const std::string& operand() const { return _operand; }
     bool has(const std::string& option) const { return _options.contains(option); }
     std::optional<std::string> value(const std::string& option) const;
-    /// A value such as "1280x720".
+    /// A value such as "1280x720": two whole numbers, written with digits alone.
     DWSize size(const std::string& option, DWSize fallback) const;
 
     /// What the option's value stands for; the first choice when it is not given. `what` names the kind of value in
@@ -52,6 +52,8 @@ public:
     [[noreturn]] void refuse(const std::string& fault) const;
     /// Says why the program cannot go on and exits with 1.
     [[noreturn]] void fail(const std::string& reason) const;
+    /// Says in one line what went wrong, as `fail` does, and lets the program go on to its end.
+    static void complain(const std::string& fault);
     /// Fails unless a file can be written at the path: one that is not a folder, in a folder that takes new files.
     void requireWritableFile(const std::string& path) const;
 

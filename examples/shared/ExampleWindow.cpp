@@ -71,7 +71,20 @@ void showControlStrip(PNWindow& window) {
     PNMake<PNKeyrailWindow>()->showBelow(window);
 }
 
+std::optional<std::string> unreachableDisplayFault() {
+    const std::vector<std::string> displays = PNScreen::unreachableDisplays();
+    if (displays.empty())
+        return std::nullopt;
+    std::string names;
+    for (const auto& display : displays)
+        names += (names.empty() ? "" : " and ") + display;
+    return PNFormat(
+        displays.size() == 1 ? "the display %@ could not be reached" : "the displays %@ could not be reached", names);
+}
+
 void requireDisplay(const CommandLine& arguments) {
+    if (const auto fault = unreachableDisplayFault())
+        arguments.fail(*fault + "; --screenshot PNG saves a picture of the window instead");
     if (PNScreen::mainScreen()->isOffScreen())
         arguments.fail("there is no display to show the window on; --screenshot PNG saves a picture of it instead");
 }
@@ -89,7 +102,7 @@ void runUntilClosed(PNWindow& window, const std::function<bool()>& isOver) {
 
 bool saveScreenshot(PNWindow& window, const std::string& path, const std::function<bool()>& isReady) {
     if (!runFor(60, isReady)) {
-        std::fprintf(stderr, "There was nothing to show after a minute.\n");
+        CommandLine::complain("there was nothing to show after a minute");
         return false;
     }
     runFor(2 * PNAnimationContext::defaultDuration, [] { return false; });
@@ -100,6 +113,6 @@ bool saveScreenshot(PNWindow& window, const std::string& path, const std::functi
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size())).flush();
     if (!file)
-        std::fprintf(stderr, "Cannot write %s.\n", path.c_str());
+        CommandLine::complain("cannot write " + path);
     return file.good();
 }

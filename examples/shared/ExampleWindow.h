@@ -11,6 +11,9 @@ std::shared_ptr<PNWindow> showExampleWindow(const std::shared_ptr<PNView>& view,
 /// Adds the control strip below the window, which owns it.
 void showControlStrip(PNWindow& window);
 
+/// What to say when the environment names displays, but none of them answers. It makes no Qt application.
+std::optional<std::string> unreachableDisplayFault();
+
 /// Fails unless there is a display to show windows on. Without one, a window is only good for a screenshot.
 void requireDisplay(const CommandLine& arguments);
 

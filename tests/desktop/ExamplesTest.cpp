@@ -46,8 +46,8 @@ TEST(Examples, HelpTellsWhatEachOptionAndKeyDoes) {
         for (const auto& key : keys)
             EXPECT_THAT(help.output, HasSubstr("\n  " + key + " "));
 
-        // Qt's host needs a display before it reads its arguments.
-        const auto bare = runProgramBlocking({"env", "QT_QPA_PLATFORM=offscreen", buildPath("bin/" + program)});
+        const auto bare =
+            runProgramBlocking({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", buildPath("bin/" + program)});
         EXPECT_EQ(bare.status, 2);
         EXPECT_EQ(bare.output, "");
         EXPECT_EQ(bare.errors, usage + "\n");
@@ -63,9 +63,11 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
     const std::string damaged = directory + "/damaged.mp4";
     writeFile(damaged, readFile(film).substr(0, 200));
     const std::string nowhere = directory + "/gone/out.mov";
+    const std::string staleScreenshots[] = {directory + "/stale-x11.png", directory + "/stale-wayland.png"};
 
-    // Usage errors end with 2, failures with 1. The Qt host reads its arguments only once it has a display.
-    enum class Display { Private, None, OffScreen };
+    // Usage errors end with 2, failures with 1. A display that is named but does not answer is none: a screenshot is
+    // taken all the same, and with nothing wrong nothing is said.
+    enum class Display { Private, None, OffScreen, StaleX11, StaleWayland, StaleBoth };
     struct Case {
         std::string program;
         std::vector<std::string> arguments;
@@ -81,6 +83,9 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
          "telbrin-player: unknown controls style 'sideways'; one of inline, floating, minimal, none"},
         {"telbrin-player", {"--size", "12", film}, Display::None, 2, "telbrin-player: bad size '12'; "},
         {"telbrin-player", {"--size", "20000x10", film}, Display::None, 2, "telbrin-player: bad size '20000x10'; "},
+        {"telbrin-player", {"--size", "1e3x500", film}, Display::None, 2, "telbrin-player: bad size '1e3x500'; "},
+        {"telbrin-player", {"--size", "+960x540", film}, Display::None, 2, "telbrin-player: bad size '+960x540'; "},
+        {"telbrin-player", {"--size", "960x540.5", film}, Display::None, 2, "telbrin-player: bad size '960x540.5'; "},
         {"telbrin-player", {"--bogus", film}, Display::None, 2, "telbrin-player: unknown option '--bogus'; "},
         {"telbrin-player", {"-h"}, Display::None, 2, "telbrin-player: unknown option '-h'; --help lists them"},
         {"telbrin-player", {film, "--trim"}, Display::None, 2, "telbrin-player: --trim needs a value"},
@@ -93,6 +98,14 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
         {"telbrin-player", {film, film}, Display::None, 2, "telbrin-player: one FILE|URL only, but '" + film},
         {"telbrin-player", {"--play"}, Display::None, 2, "telbrin-player: no FILE|URL given"},
         {"telbrin-player", {film}, Display::None, 1, "telbrin-player: there is no display to show the window on; "},
+        {"telbrin-player", {film}, Display::StaleX11, 1, "telbrin-player: the display :4321 could not be reached; "},
+        {"telbrin-player",
+         {film},
+         Display::StaleWayland,
+         1,
+         "telbrin-player: the display telbrin-gone could not be reached; "},
+        {"telbrin-player", {"--screenshot", staleScreenshots[0], film}, Display::StaleX11, 0, ""},
+        {"telbrin-player", {"--screenshot", staleScreenshots[1], film}, Display::StaleWayland, 0, ""},
         {"telbrin-player",
          {"--trim", nowhere, film},
          Display::None,
@@ -112,8 +125,8 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
          {directory + "/missing.mp4"},
          Display::Private,
          1,
-         "missing.mp4: The media could not be found."},
-        {"telbrin-player", {"--audio", damaged}, Display::Private, 1, "damaged.mp4: The media is damaged"},
+         directory + "/missing.mp4: The media could not be found."},
+        {"telbrin-player", {"--audio", damaged}, Display::Private, 1, damaged + ": The media is damaged"},
         {"telbrin-recorder",
          {"--controls", "sideways", taken},
          Display::None,
@@ -124,20 +137,41 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
         {"telbrin-recorder", {taken}, Display::Private, 1, "telbrin-recorder: " + taken + " exists already"},
         {"telbrin-recorder", {nowhere}, Display::Private, 1, "telbrin-recorder: cannot write " + nowhere + ": "},
         {"telbrin-recorder", {directory + "/new.mov"}, Display::None, 1, "telbrin-recorder: there is no display "},
+        {"telbrin-recorder",
+         {directory + "/new.mov"},
+         Display::StaleX11,
+         1,
+         "telbrin-recorder: the display :4321 could not be reached; "},
         {"telbrin-qt-host", {"--bogus", film}, Display::OffScreen, 2, "telbrin-qt-host: unknown option '--bogus'"},
         {"telbrin-qt-host", {film, film}, Display::OffScreen, 2, "telbrin-qt-host: one FILE|URL only, "},
+        {"telbrin-qt-host", {"--bogus", film}, Display::None, 2, "telbrin-qt-host: unknown option '--bogus'"},
         {"telbrin-qt-host", {film}, Display::None, 1, "telbrin-qt-host: there is no display "},
+        {"telbrin-qt-host", {film}, Display::StaleX11, 1, "telbrin-qt-host: the display :4321 could not be reached\n"},
+        {"telbrin-qt-host",
+         {film},
+         Display::StaleWayland,
+         1,
+         "telbrin-qt-host: the display telbrin-gone could not be reached\n"},
+        {"telbrin-qt-host",
+         {film},
+         Display::StaleBoth,
+         1,
+         "telbrin-qt-host: the displays telbrin-gone and :4321 could not be reached\n"},
         {"telbrin-qt-host",
          {directory + "/missing.mp4"},
          Display::Private,
          1,
-         "missing.mp4: The media could not be found."},
-        {"telbrin-qt-host", {damaged}, Display::Private, 1, "damaged.mp4: The media is damaged"},
+         directory + "/missing.mp4: The media could not be found."},
+        {"telbrin-qt-host", {damaged}, Display::Private, 1, damaged + ": The media is damaged"},
     };
     for (const auto& [program, arguments, display, status, line] : cases) {
         std::vector<std::string> command{"timeout", "30", "env"};
-        if (display == Display::None)
+        if (display != Display::Private && display != Display::OffScreen)
             command.insert(command.end(), {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"});
+        if (display == Display::StaleX11 || display == Display::StaleBoth)
+            command.emplace_back("DISPLAY=:4321");
+        if (display == Display::StaleWayland || display == Display::StaleBoth)
+            command.emplace_back("WAYLAND_DISPLAY=telbrin-gone");
         command.push_back(quietLeakCheck());
         if (display == Display::OffScreen)
             command.emplace_back("QT_QPA_PLATFORM=offscreen");
@@ -151,10 +185,12 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
         const ProgramResult result = runProgramBlocking(command);
         EXPECT_EQ(result.status, status);
         EXPECT_THAT(result.errors, StartsWith(line));
-        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), line.empty() ? 0 : 1) << result.errors;
         EXPECT_EQ(result.output, "");
     }
     EXPECT_EQ(readFile(taken), "");
+    for (const auto& screenshot : staleScreenshots)
+        EXPECT_THAT(readFile(screenshot), StartsWith("\x89PNG")) << screenshot;
 }
 
 TEST(Examples, ThePlayerRefusesToExportAnEmptySelection) {
@@ -174,7 +210,7 @@ TEST(Examples, ThePlayerRefusesToExportAnEmptySelection) {
         desktop.xdotool(keys);
     EXPECT_EQ(player.waitForExit(), 1);
     EXPECT_EQ(player.output(), "");
-    EXPECT_EQ(player.errors(), "Nothing is selected: the selection starts and ends at 4.000 s.\n");
+    EXPECT_EQ(player.errors(), "telbrin-player: nothing is selected: the selection starts and ends at 4.000 s\n");
     EXPECT_FALSE(std::filesystem::exists(output));
 }
 

@@ -115,6 +115,16 @@ TEST_F(NowPlayingOnDesktop, TheExamplePlayerAnswersAsMPRISClientsExpect) {
             .output;
     EXPECT_TRUE(std::regex_search(introspection, std::regex(R"(\.Position +property +x +[0-9]+ +-\n)")))
         << introspection;
+    // It names no address schemes, so it opens none, and says so.
+    EXPECT_TRUE(std::regex_search(introspection, std::regex(R"(\.OpenUri +method +s +- +-\n)"))) << introspection;
+    const ProgramResult opening =
+        runProgram({"dbus-send", "--print-reply", "--dest=org.mpris.MediaPlayer2." + playerctl({"--list-all"}),
+                    "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player.OpenUri",
+                    "string:" + fixtureURL(Fixture::AudioOnly).absoluteString()});
+    EXPECT_NE(opening.status, 0);
+    EXPECT_THAT(opening.errors,
+                testing::HasSubstr("org.freedesktop.DBus.Error.NotSupported: This player opens no addresses"));
+    EXPECT_TRUE(comesToRead("{{status}} {{title}}", "Paused Test Film"));
 
     const ChildProcess monitor({"dbus-monitor", "interface='org.mpris.MediaPlayer2.Player',member='Seeked'"});
     ASSERT_TRUE(waitUntil([&] { return !monitor.output().empty(); }));
@@ -182,6 +192,21 @@ TEST_F(NowPlayingOnDesktop, TheExamplePlayerAnswersAsMPRISClientsExpect) {
             desktop.pressKey(step);
         EXPECT_TRUE(volumeReads(volume)) << step << " reads " << reads;
     }
+
+    // Finer than the player keeps it, and than playerctl shows.
+    EXPECT_EQ(
+        callProperties("Set", "org.mpris.MediaPlayer2.Player", {"string:Volume", "variant:double:0.123456789"}).status,
+        0);
+    std::string exactly;
+    EXPECT_TRUE(waitUntil([&] {
+        exactly = runProgram({"busctl", "--user", "--json=short", "get-property",
+                              "org.mpris.MediaPlayer2." + playerctl({"--list-all"}), "/org/mpris/MediaPlayer2",
+                              "org.mpris.MediaPlayer2.Player", "Volume"})
+                      .output;
+        const auto data = exactly.find("\"data\":");
+        return data != std::string::npos && std::strtod(exactly.c_str() + data + 7, nullptr) == 0.123456789;
+    })) << exactly;
+    EXPECT_TRUE(volumeReads(0.123456789)) << reads;
 }
 
 TEST_F(NowPlayingOnDesktop, TheViewThatStartedLastHoldsTheSlot) {

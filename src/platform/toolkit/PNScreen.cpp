@@ -1,6 +1,7 @@
 #include "platform/toolkit/PNScreen.h"
 
 #include "platform/runtime/PNNumbers.h"
+#include "platform/runtime/private/DisplayProbe.h"
 #include "platform/runtime/private/QtApplication.h"
 #include "platform/toolkit/private/QtScreen.h"
 
@@ -58,6 +59,10 @@ std::vector<std::shared_ptr<PNScreen>> PNScreen::screens() {
 
 std::shared_ptr<PNScreen> PNScreen::offScreen(double backingScaleFactor) {
     return PNMake<OffScreen>(PNClamp(backingScaleFactor, 0.25, 8));
+}
+
+std::vector<std::string> PNScreen::unreachableDisplays() {
+    return ::unreachableDisplays();
 }
 
 std::shared_ptr<PNScreen> screenFromQt(QScreen* screen) {

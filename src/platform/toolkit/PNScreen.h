@@ -14,6 +14,9 @@ public:
     static std::shared_ptr<PNScreen> mainScreen() { return screens().front(); }
     /// A screen of 1920 × 1200 points that exists only in memory. Its windows work like any other, unseen.
     static std::shared_ptr<PNScreen> offScreen(double backingScaleFactor = 1);
+    /// The displays that the environment names when none of them answers, so that the one screen is off screen: ":1",
+    /// "wayland-0". It may be asked before there is a Qt application, and makes none.
+    static std::vector<std::string> unreachableDisplays();
 
     virtual DWRect frame() const = 0;
     /// The frame without the desktop's panels.

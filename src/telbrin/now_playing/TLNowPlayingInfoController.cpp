@@ -31,13 +31,6 @@ YNNowPlayingInfo nowPlayingInfo(const TLPlayerController& controller) {
             .playbackRate = controller.rate()};
 }
 
-/// What is heard, which is also what the view's volume controls show. The player keeps its volume in single precision,
-/// and a volume that the desktop set should read back as it was set.
-double heardVolume(const TLPlayerController& controller) {
-    const double volume = controller.isMuted() ? 0 : PNClamp(controller.volume(), 0, 1);
-    return std::round(volume * 1e6) / 1e6;
-}
-
 } // namespace
 
 void TLNowPlayingInfoController::didConstruct() {
@@ -96,7 +89,7 @@ void TLNowPlayingInfoController::observePlayerController() {
 
     watch({"volume", "muted"}, [this] {
         if (_enabled && ownsNowPlayingInfo())
-            YNYonder::localOrigin().setVolume(heardVolume(*_playerController));
+            YNYonder::localOrigin().setVolume(heardVolume());
     });
 
     // A seek makes the published time wrong, but is no reason to take the slot: the update refreshes only an owner.
@@ -157,13 +150,14 @@ void TLNowPlayingInfoController::publish() {
     yonder.setCanBeNowPlayingApplication(true);
     yonder.setNowPlayingInfo(nowPlayingInfo(*_playerController));
     yonder.setPlaybackState(_playerController->isPlaying() ? YNPlaybackState::Playing : YNPlaybackState::Paused);
-    yonder.setVolume(heardVolume(*_playerController));
+    yonder.setVolume(heardVolume());
     // The desktop's volume is the view's own, so that each follows the other; a volume set while muted is heard.
     yonder.setVolumeHandler([weakSelf = PNWeak(this)](double volume) {
         const auto self = weakSelf.lock();
         if (!self || !self->_enabled || !self->ownsNowPlayingInfo() || !self->_playerController)
             return;
         const auto controller = self->_playerController;
+        self->_desktopVolume = volume;
         if (controller->isMuted())
             controller->setMuted(false);
         controller->setVolume(volume);
@@ -186,6 +180,17 @@ void TLNowPlayingInfoController::servePreviews() {
     yonder.setAudioAmplitudeSamplesRequestCallback([source](std::int64_t count, auto completion) {
         TLGenerateNowPlayingAmplitudeSamples(source().get(), count, std::move(completion));
     });
+}
+
+/// What is heard, which is also what the view's volume controls show. The player keeps its volume in single precision,
+/// which a volume that the desktop set reads back as it was set, and any other to a millionth, as the view shows it.
+double TLNowPlayingInfoController::heardVolume() const {
+    if (_playerController->isMuted())
+        return 0;
+    const double volume = PNClamp(_playerController->volume(), 0, 1);
+    if (_desktopVolume && static_cast<float>(*_desktopVolume) == static_cast<float>(volume))
+        return *_desktopVolume;
+    return std::round(volume * 1e6) / 1e6;
 }
 
 void TLNowPlayingInfoController::giveUpSlot() {

@@ -43,6 +43,7 @@ private:
     void publish();
     void servePreviews();
     void giveUpSlot();
+    double heardVolume() const;
     YNCommandStatus handleRemoteCommand(YNCommand command, const YNCommandOptions& options);
 
     std::shared_ptr<TLPlayerController> _playerController;
@@ -52,6 +53,8 @@ private:
     bool _shouldOwnNowPlayingInfo = false;
     /// The player controller's rate when it was last announced.
     double _observedRate = 0;
+    /// What the desktop last asked the player's volume to be.
+    std::optional<double> _desktopVolume;
     PNObservation _commandHandler;
     PNObservations _playerControllerObservations;
 };

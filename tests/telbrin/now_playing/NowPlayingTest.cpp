@@ -174,6 +174,11 @@ TEST_F(NowPlaying, TheDesktopsVolumeIsTheOwnersOwn) {
     EXPECT_EQ(yonder.volume(), 0.4);
     yonder.requestVolume(PNNaN);
     EXPECT_FLOAT_EQ(controller->volume(), 0.4);
+    // Finer than the player keeps it; what the view sets reads back as the view shows it.
+    yonder.requestVolume(0.123456789);
+    EXPECT_EQ(yonder.volume(), 0.123456789);
+    controller->setVolume(0.7);
+    EXPECT_EQ(yonder.volume(), 0.7);
     yonder.requestVolume(-2);
     EXPECT_EQ(controller->volume(), 0);
 

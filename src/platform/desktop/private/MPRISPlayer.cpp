@@ -46,6 +46,7 @@ constexpr const char* introspection = R"(
     <method name="Play"/>
     <method name="Seek"><arg name="Offset" type="x"/></method>
     <method name="SetPosition"><arg name="TrackId" type="o"/><arg name="Position" type="x"/></method>
+    <method name="OpenUri"><arg name="Uri" type="s"/></method>
     <signal name="Seeked"><arg name="Position" type="x"/></signal>
     <property name="PlaybackStatus" type="s" access="read"/>
     <property name="Rate" type="d" access="readwrite"/>
@@ -321,6 +322,9 @@ QDBusMessage MPRISPlayer::answerPlayerCall(const QDBusMessage& call) {
     } else if (isCall(call, "SetPosition", "ox")) {
         if (arguments[0].value<QDBusObjectPath>().path() == trackPath() && isWithinTrack(arguments[1].toLongLong()))
             _yonder.sendCommand(YNCommand::SeekToPosition, {.playbackPosition = seconds(arguments[1])});
+    } else if (isCall(call, "OpenUri", "s")) {
+        // It names no schemes that it supports, so none is opened; the error spares the caller a wait for a new track.
+        return call.createErrorReply(QDBusError::NotSupported, "This player opens no addresses");
     } else {
         return unknownMethod(call);
     }
