@@ -186,7 +186,7 @@ struct Layout {
 };
 
 constexpr Layout layouts[] = {{"mono", 1}, {"stereo", 2}, {"5.1", 6}};
-constexpr double toneLength = 100;
+constexpr double toneLength = 150;
 
 std::string toneAt(int sampleRate, const Layout& layout) {
     const std::string name = "tone-" + std::to_string(sampleRate) + "-" + std::to_string(layout.channelCount) + ".m4a";
@@ -199,7 +199,7 @@ std::string toneAt(int sampleRate, const Layout& layout) {
 /// before it, and on through that end, where the sound goes on in silence. Answers the media seconds for each second.
 double timelineSpeed(WatchedPlayer& watched, const SoundRecorder& recorder, float rate) {
     watched.player->pause();
-    const double distance = std::min(std::abs(rate) * 1.2 + 0.5, toneLength - 1);
+    const double distance = std::min(std::abs(rate) * 2.0 + 2, toneLength - 1);
     const double from = rate > 0 ? toneLength - distance : distance;
     EXPECT_TRUE(watched.seek(from));
     EXPECT_TRUE(fallsSilent(recorder));
@@ -211,8 +211,15 @@ double timelineSpeed(WatchedPlayer& watched, const SoundRecorder& recorder, floa
     };
     EXPECT_TRUE(waitUntil(hasStarted)) << "no tone, only a peak of " << recorder.peak() << " at "
                                        << recorder.frequency() << " Hz";
-    // The timeline starts before the sound is heard, and steps back once the server tells.
-    runFor(0.3);
+    // The timeline starts on the system's clock while the first sound is made, and steps back to what the server says
+    // is heard: at the fastest rates a long way.
+    for (int sample = 0, steadySamples = 0; sample < 40 && steadySamples < 3; ++sample) {
+        const double former = watched.time();
+        const double uptime = PNClock::now();
+        runFor(0.05);
+        const double speed = (watched.time() - former) / (PNClock::now() - uptime);
+        steadySamples = std::abs(speed / rate - 1) < 0.2 ? steadySamples + 1 : 0;
+    }
     const double time = watched.time();
     const double start = PNClock::now();
     const double left = rate > 0 ? toneLength - time : time;

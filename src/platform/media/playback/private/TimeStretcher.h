@@ -42,7 +42,7 @@ private:
     AVFilterContext* _source = nullptr;
     AVFilterContext* _sink = nullptr;
     /// The filters take the input in pieces of this many frames; what is left over waits here for more.
-    static constexpr int pieceLength = 256;
+    static constexpr int pieceLength = 1024;
     std::vector<float> _unsent;
     std::int64_t _inputFrameCount = 0;
     std::int64_t _silentFrameCount = 0;
