@@ -2,6 +2,7 @@
 #include "platform/media/playback/private/TimeStretcher.h"
 #include "platform/media/routing/TLOutputContext.h"
 #include "platform/runtime/PNClock.h"
+#include "platform/runtime/PNLog.h"
 #include "support/media/SoundRecorder.h"
 #include "support/media/WatchedPlayer.h"
 #include "support/runtime/PrivateServers.h"
@@ -10,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
+#include <random>
 
 namespace {
 
@@ -156,3 +159,111 @@ TEST(TimeStretcher, ChangesTheLengthButNeitherPitchNorSmoothness) {
             ASSERT_GT(std::ranges::max(tone.subspan(start, 240)), 0.45) << "pieces cancel at " << start;
     }
 }
+
+TEST(TimeStretcher, WithoutAFilterPlaysSilenceOfTheStretchedLengthAndSaysSoOnce) {
+    std::vector<std::string> messages;
+    const PNLog::Sink formerSink = PNLog::setSink([&](const PNLogEntry& entry) { messages.push_back(entry.message); });
+    for (const double rate : {3.0, 0.4}) {
+        SCOPED_TRACE(rate);
+        // No filter takes sound of no sample rate.
+        TimeStretcher stretcher(rate, 0, 2);
+        const std::vector<float> tone(2 * 1001, 0.5F);
+        std::vector<float> output;
+        for (int piece = 0; piece < 3; ++piece)
+            stretcher.process(tone, output);
+        EXPECT_EQ(output.size(), 2 * std::llround(3003 / rate));
+        EXPECT_TRUE(std::ranges::all_of(output, [](float sample) { return sample == 0; }));
+    }
+    PNLog::setSink(formerSink);
+    EXPECT_EQ(messages.size(), 1U);
+}
+
+namespace {
+
+struct Layout {
+    const char* name;
+    int channelCount;
+};
+
+constexpr Layout layouts[] = {{"mono", 1}, {"stereo", 2}, {"5.1", 6}};
+constexpr double toneLength = 150;
+
+std::string toneAt(int sampleRate, const Layout& layout) {
+    const std::string name = "tone-" + std::to_string(sampleRate) + "-" + std::to_string(layout.channelCount) + ".m4a";
+    return customFixture(name, {"-f", "lavfi", "-i",
+                                "sine=f=440:r=" + std::to_string(sampleRate) + ":d=" + std::to_string(toneLength),
+                                "-af", "volume=4", "-ac", std::to_string(layout.channelCount), "-c:a", "aac"});
+}
+
+/// Plays towards the end that the rate leads to, from so far away that the tone is heard and the timeline timed
+/// before it, and on through that end, where the sound goes on in silence. Answers the media seconds for each second.
+double timelineSpeed(WatchedPlayer& watched, const SoundRecorder& recorder, float rate) {
+    watched.player->pause();
+    const double distance = std::min(std::abs(rate) * 2.0 + 2, toneLength - 1);
+    const double from = rate > 0 ? toneLength - distance : distance;
+    EXPECT_TRUE(watched.seek(from));
+    EXPECT_TRUE(fallsSilent(recorder));
+    watched.player->setRate(rate);
+    // Backward there is no sound.
+    const auto hasStarted = [&] {
+        return watched.time() != from &&
+               (rate < 0 || (recorder.peak() > 0.05 && std::abs(recorder.frequency() - 440) < 15));
+    };
+    EXPECT_TRUE(waitUntil(hasStarted)) << "no tone, only a peak of " << recorder.peak() << " at "
+                                       << recorder.frequency() << " Hz";
+    // The timeline starts on the system's clock while the first sound is made, and steps back to what the server says
+    // is heard: at the fastest rates a long way.
+    for (int sample = 0, steadySamples = 0; sample < 40 && steadySamples < 3; ++sample) {
+        const double former = watched.time();
+        const double uptime = PNClock::now();
+        runFor(0.05);
+        const double speed = (watched.time() - former) / (PNClock::now() - uptime);
+        steadySamples = std::abs(speed / rate - 1) < 0.2 ? steadySamples + 1 : 0;
+    }
+    const double time = watched.time();
+    const double start = PNClock::now();
+    const double left = rate > 0 ? toneLength - time : time;
+    runFor(std::clamp((left - 0.2) / std::abs(rate), 0.05, 0.4));
+    const double speed = (watched.time() - time) / (PNClock::now() - start);
+    EXPECT_TRUE(waitUntil([&] { return watched.player->rate() == 0; }));
+    EXPECT_NEAR(watched.time(), rate > 0 ? toneLength : 0, 0.1);
+    return speed;
+}
+
+class SoundAtAnyRate : public testing::TestWithParam<int> {};
+
+TEST_P(SoundAtAnyRate, KeepsItsToneAndTheTimelineThroughEveryRateAndAnyOrderOfChanges) {
+    const PrivateSoundServer server;
+    const SoundRecorder recorder;
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        WatchedPlayer watched(PNURL::fileURL(toneAt(GetParam(), layout)));
+        ASSERT_TRUE(watched.waitUntilReady());
+        for (const float rate : {0.5F, 2.0F, 8.0F, 20.0F, 30.0F, 60.0F}) {
+            SCOPED_TRACE(rate);
+            EXPECT_NEAR(timelineSpeed(watched, recorder, rate) / rate, 1, 0.2);
+        }
+
+        // Every 50 ms a rate up to 60 times, either way, turning back near an end, which the fastest still reach.
+        std::mt19937 random(GetParam() + layout.channelCount);
+        float rate = 1;
+        watched.player->setRate(rate);
+        for (int step = 0; step < 60; ++step) {
+            rate *= std::exp2(std::uniform_real_distribution(-2.0F, 2.0F)(random));
+            rate = std::clamp(std::abs(rate), 0.5F, 60.0F) * (random() % 8 == 0 ? -1.0F : 1.0F);
+            if (watched.time() > toneLength - 5)
+                rate = -std::abs(rate);
+            else if (watched.time() < 5)
+                rate = std::abs(rate);
+            watched.player->setRate(rate);
+            runFor(0.05);
+        }
+        EXPECT_NEAR(timelineSpeed(watched, recorder, std::abs(rate)) / std::abs(rate), 1, 0.2);
+        EXPECT_NEAR(timelineSpeed(watched, recorder, -8) / -8, 1, 0.2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, SoundAtAnyRate, testing::Values(8000, 16000, 22050, 44100, 48000, 96000),
+                         [](const auto& info) { return std::to_string(info.param) + "Hz"; });
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "platform/media/playback/private/TimeStretcher.h"
 
 #include "platform/media/private/FFmpeg.h"
+#include "platform/runtime/PNLog.h"
 
 extern "C" {
 #include <libavfilter/avfilter.h>
@@ -9,6 +10,7 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <dlfcn.h>
@@ -61,11 +63,13 @@ private:
     }
 };
 
-/// The range of one tempo filter. Rates beyond it take several in a row.
+/// The range in which one tempo filter keeps its pace. Faster than some six times, it aborts the process on pieces of a
+/// few of its windows, and stalls for good on short ones; faster than twice, it stalls on pieces of a sample or so.
+/// So rates beyond the range take several filters in a row, and the input goes to them in pieces of one length.
 constexpr double slowestStage = 0.5;
-constexpr double fastestStage = 100;
+constexpr double fastestStage = 4;
 
-/// The filters' description, such as "atempo=0.5,atempo=0.6" for 0.3.
+/// The filters' description, such as "atempo=0.5,atempo=0.6" for 0.3 and "atempo=4,atempo=1.5" for 6.
 std::string stagesFor(double rate) {
     std::string stages;
     const auto add = [&](double stage) { stages += (stages.empty() ? "atempo=" : ",atempo=") + std::to_string(stage); };
@@ -77,6 +81,16 @@ std::string stagesFor(double rate) {
     return stages;
 }
 
+/// Once for the process: the sound that follows plays as silence at any rate but 1, which nobody would guess.
+void reportSilence(double rate) {
+    static std::atomic<bool> hasReported = false;
+    if (!hasReported.exchange(true))
+        PNLog::standard().write(PNLogType::Error,
+                                "Sound at other rates than 1 cannot be stretched here (first at %f), so it plays as "
+                                "silence of the same length",
+                                rate);
+}
+
 } // namespace
 
 void TimeStretcher::GraphDeleter::operator()(AVFilterGraph* graph) const {
@@ -86,7 +100,7 @@ void TimeStretcher::GraphDeleter::operator()(AVFilterGraph* graph) const {
 TimeStretcher::TimeStretcher(double rate, int sampleRate, int channelCount)
     : _rate(rate), _sampleRate(sampleRate), _channelCount(channelCount) {
     if (_rate != 1 && !build())
-        _graph.reset();
+        stopStretching();
 }
 
 TimeStretcher::~TimeStretcher() = default;
@@ -140,21 +154,38 @@ void TimeStretcher::process(std::span<const float> input, std::vector<float>& ou
     if (!_graph)
         return appendSilence(frameCount, output);
 
+    _unsent.insert(_unsent.end(), input.begin(), input.begin() + frameCount * _channelCount);
+    const auto pieceSize = static_cast<std::size_t>(pieceLength * _channelCount);
+    std::size_t sent = 0;
+    for (; _unsent.size() - sent >= pieceSize; sent += pieceSize) {
+        if (!send(std::span(_unsent).subspan(sent, pieceSize))) {
+            stopStretching();
+            const auto unsentFrames = static_cast<std::int64_t>(_unsent.size() - sent) / _channelCount;
+            _unsent.clear();
+            return appendSilence(unsentFrames, output);
+        }
+    }
+    _unsent.erase(_unsent.begin(), _unsent.begin() + static_cast<std::ptrdiff_t>(sent));
+    take(output);
+}
+
+bool TimeStretcher::send(std::span<const float> piece) {
     FrameHandle frame = makeFrame();
     frame->format = AV_SAMPLE_FMT_FLT;
     frame->sample_rate = _sampleRate;
     av_channel_layout_default(&frame->ch_layout, _channelCount);
-    frame->nb_samples = static_cast<int>(frameCount);
+    frame->nb_samples = pieceLength;
     frame->pts = _inputFrameCount;
     if (av_frame_get_buffer(frame.get(), 0) < 0)
-        return appendSilence(frameCount, output);
-    std::memcpy(frame->data[0], input.data(), static_cast<std::size_t>(frameCount) * _channelCount * sizeof(float));
-    _inputFrameCount += frameCount;
-    if (FilterLibrary::shared()->addFrame(_source, frame.get(), AV_BUFFERSRC_FLAG_KEEP_REF) < 0) {
-        _graph.reset();
-        return appendSilence(frameCount, output);
-    }
-    take(output);
+        return false;
+    std::memcpy(frame->data[0], piece.data(), piece.size_bytes());
+    _inputFrameCount += pieceLength;
+    return FilterLibrary::shared()->addFrame(_source, frame.get(), AV_BUFFERSRC_FLAG_KEEP_REF) >= 0;
+}
+
+void TimeStretcher::stopStretching() {
+    _graph.reset();
+    reportSilence(_rate);
 }
 
 void TimeStretcher::take(std::vector<float>& output) {

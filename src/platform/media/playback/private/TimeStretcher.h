@@ -24,7 +24,10 @@ public:
 
 private:
     bool build();
+    /// False where the filter refuses it.
+    bool send(std::span<const float> piece);
     void take(std::vector<float>& output);
+    void stopStretching();
     /// Where the filter cannot be had, silence of the stretched length keeps the sound's timeline.
     void appendSilence(std::int64_t inputFrames, std::vector<float>& output);
 
@@ -38,6 +41,9 @@ private:
     std::unique_ptr<AVFilterGraph, GraphDeleter> _graph;
     AVFilterContext* _source = nullptr;
     AVFilterContext* _sink = nullptr;
+    /// The filters take the input in pieces of this many frames; what is left over waits here for more.
+    static constexpr int pieceLength = 1024;
+    std::vector<float> _unsent;
     std::int64_t _inputFrameCount = 0;
     std::int64_t _silentFrameCount = 0;
 };
