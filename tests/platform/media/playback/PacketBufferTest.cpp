@@ -105,4 +105,35 @@ TEST(PacketBuffer, PicturesWithoutTimesFollowOneAnother) {
     EXPECT_EQ(buffer.playableUntil(), 3 * oneSecond);
 }
 
+// A slideshow with sound: a picture every 5 s, each shown two pictures after it is decoded.
+TEST(PacketBuffer, PicturesFarApartThatAreShownLaterThanDecodedAreNoJump) {
+    PacketBuffer buffer(0, true, true);
+    constexpr Microseconds slide = 5 * oneSecond;
+    const auto append = [&](const std::shared_ptr<const StreamInfo>& stream, Microseconds time, Microseconds decodeTime,
+                            Microseconds length) {
+        Packet packet{makePacket(), stream};
+        packet.data->pts = time;
+        packet.data->dts = decodeTime;
+        packet.data->duration = length;
+        packet.data->flags = AV_PKT_FLAG_KEY;
+        buffer.append(std::move(packet));
+    };
+    // The container keeps them in the order of decoding.
+    Microseconds soundTime = 0;
+    for (int index = 0; index < 4; ++index) {
+        const Microseconds decodeTime = (index - 2) * slide;
+        for (; soundTime < decodeTime; soundTime += block)
+            append(sound, soundTime, soundTime, block);
+        append(video, index * slide, decodeTime, slide);
+    }
+    for (; soundTime < 4 * slide; soundTime += block)
+        append(sound, soundTime, soundTime, block);
+    EXPECT_EQ(buffer.end(), 4 * slide);
+    EXPECT_EQ(buffer.breaks(), std::vector<PacketBuffer::Break>());
+    int pictureCount = 0;
+    while (buffer.take(AVMEDIA_TYPE_VIDEO))
+        ++pictureCount;
+    EXPECT_EQ(pictureCount, 4);
+}
+
 } // namespace

@@ -17,6 +17,8 @@ constexpr Microseconds shortestSplice = oneSecond;
 constexpr Microseconds longestStraggling = oneSecond;
 /// What a jump holds before it is confirmed, beyond which it is taken for damage.
 constexpr std::size_t mostBytesInJump = 16 << 20;
+/// How many pictures a decoder may hold back before it shows one: more than any coding allows.
+constexpr int mostReorderedPictures = 16;
 /// Bounds what is kept of a stream whose key frames are very far apart.
 constexpr std::size_t mostBytesBehind = 32 << 20;
 
@@ -34,6 +36,16 @@ Microseconds lengthOf(const Packet& packet) {
     if (packet.data->duration > 0 || packet.stream->type() != AVMEDIA_TYPE_VIDEO)
         return std::max<Microseconds>(packet.data->duration, 0);
     return std::llround(oneSecond / (packet.stream->frameRate >= 1 ? packet.stream->frameRate : 25));
+}
+
+/// When the packet lies in the media. A picture that comes before the ones it is shown after leads its decoding time
+/// by a few pictures' lengths, which at a picture every few seconds is a long way; only a lead that no reordering
+/// explains is a time of its own.
+Microseconds arrivalTime(const Packet& packet) {
+    const Microseconds lead = packet.time() - packet.decodeTime();
+    const bool isReordered =
+        packet.stream->type() == AVMEDIA_TYPE_VIDEO && lead <= mostReorderedPictures * lengthOf(packet);
+    return isReordered ? packet.decodeTime() : std::max(packet.time(), packet.decodeTime());
 }
 
 } // namespace
@@ -67,7 +79,7 @@ void PacketBuffer::append(Packet packet) {
     if (!hasTime(packet))
         return hasJumped ? appendToJump(std::move(packet)) : appendToLane(std::move(packet));
 
-    const Microseconds time = std::max(packet.time(), packet.decodeTime());
+    const Microseconds time = arrivalTime(packet);
     if (!_jump && time > reached() + longestGap)
         _jump = Jump{.from = reached()};
     if (_jump && time > _jump->from + longestGap) {
