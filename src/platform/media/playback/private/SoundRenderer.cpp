@@ -13,6 +13,9 @@ constexpr double fastestRate = 128;
 /// Seconds of sound kept waiting in the stream: it is topped up to the second when it falls below the first.
 constexpr double leastReserve = 0.35;
 constexpr double fullReserve = 0.6;
+/// Seconds of sound handed to the stream at a time while the reserve is made, so that the server plays the first of
+/// it at once: at the fastest rates, making a whole reserve takes a good part of its length.
+constexpr double writeLength = 0.02;
 /// A codec needs the packets before the first one that is heard.
 constexpr Microseconds decoderRunUp = 120'000;
 /// Frame times this close to the line are rounding, not a gap or an overlap.
@@ -101,8 +104,15 @@ std::optional<double> SoundRenderer::timeHeard() {
 }
 
 void SoundRenderer::writeUntil(Microseconds time) {
+    const auto pieceSize = static_cast<std::size_t>(std::llround(writeLength * _sampleRate)) * _channelCount;
     while (lineEnd() < time && produce()) {
+        if (_output.size() >= pieceSize)
+            write();
     }
+    write();
+}
+
+void SoundRenderer::write() {
     _stream.write(_output);
     _output.clear();
 }

@@ -33,6 +33,7 @@ private:
     void beginLine(Microseconds playhead);
     std::optional<double> timeHeard();
     void writeUntil(Microseconds time);
+    void write();
     /// False when the reader has yet to bring the next piece.
     bool produce();
     void appendFrame(const AVFrame& frame);
