@@ -56,7 +56,7 @@ void TLPlayerController::makeSeekPipeline() {
             _seeking.requestedTime.reset();
             assignIfChanged("seeking", _seeking.isSeeking, false);
         }),
-        .didReachEnd = ifAlive([this] { setRate(0); }),
+        .didReachEnd = ifAlive([this] { changeRate(0); }),
         .didTick = ifAlive([this](const KNTime& time, const KNTime& target) { advanceEmulation(time, target); }),
     });
     updateSeekConditions();
@@ -152,7 +152,7 @@ void TLPlayerController::beginScrubbing() {
     _seeking.pipeline->cancel();
     _seeking.requestedTime.reset();
     assign("rateBeforeScrubBegan", _seeking.rateBeforeScrub, rate());
-    setRate(0);
+    changeRate(0);
 }
 
 void TLPlayerController::endScrubbing() {
@@ -162,7 +162,7 @@ void TLPlayerController::endScrubbing() {
         return;
     const TLLogActivity activity("ScrubbingEnded");
     _seeking.automaticScrubEnd.cancel();
-    setRate(_seeking.rateBeforeScrub);
+    changeRate(_seeking.rateBeforeScrub);
     assign("rateBeforeScrubBegan", _seeking.rateBeforeScrub, PNNaN);
     assign("scrubbing", _seeking.isScrubbing, false);
 }
@@ -198,7 +198,7 @@ void TLPlayerController::advanceEmulation(const KNTime& time, const KNTime& targ
 
     _seeking.pipeline->cancel();
     _seeking.requestedTime.reset();
-    setRate(0);
+    changeRate(0);
     if (target.isNumeric())
         target < start ? seekToBeginning() : seekToEnd();
 }
