@@ -56,8 +56,16 @@ void TLPlayerController::makeSeekPipeline() {
             _seeking.requestedTime.reset();
             assignIfChanged("seeking", _seeking.isSeeking, false);
         }),
-        .didReachEnd = ifAlive([this] { changeRate(0); }),
-        .didTick = ifAlive([this](const KNTime& time, const KNTime& target) { advanceEmulation(time, target); }),
+        // These were reckoned on the queue at the rate it knew then, so they must not overrule a rate asked for since:
+        // one that has turned away from the end reached, or that an emulation tick did not move by.
+        .didReachEnd = ifAlive([this](float rate) {
+            if (rate * _transport.rate > 0)
+                changeRate(0);
+        }),
+        .didTick = ifAlive([this](const KNTime& time, const KNTime& target, float rate) {
+            if (rate == _transport.rate)
+                advanceEmulation(time, target);
+        }),
     });
     updateSeekConditions();
 }
