@@ -184,7 +184,9 @@ void TLPlayerController::playerRateDidChange() {
     const float playerRate = _player ? _player->rate() : 0;
     _transport.playImmediatelyRetryRate.reset();
     TLAuditedLog("Rate changed to: %f", playerRate);
-    if (_transport.ignoresPlayerRate || _scroll.suspendsPlayback)
+    // The player's rate that a scroll holds at 0 is set by the controller too, so any other change during the scroll
+    // is somebody's request as well.
+    if (_transport.ignoresPlayerRate)
         return;
 
     auto change = changing("rate");
