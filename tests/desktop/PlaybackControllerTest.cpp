@@ -97,6 +97,50 @@ TEST_F(PlaybackController, PlaysToTheEndRewindsAndLoops) {
     EXPECT_THAT(media->frame(), testing::AllOf(testing::Ge(30), testing::Le(45)));
 }
 
+// The last of a host's requests is the rate at which the player's own time moves, on a film and on sound alone.
+TEST_F(PlaybackController, TheLastRateAskedForIsTheRateThatPlays) {
+    const std::map<char, std::function<void()>> commands = {{'p', [&] { controller->play(); }},
+                                                            {'h', [&] { controller->setRate(0.5); }},
+                                                            {'8', [&] { controller->setRate(8); }},
+                                                            {'H', [&] { media->player->setRate(0.5); }}};
+    struct Case {
+        std::string_view turn;
+        float rate;
+        bool fromEnd = false;
+    };
+    const Case cases[] = {{"p8", 8}, {"ph", 0.5}, {"pH", 0.5}, {"8p", 1}, {"ph", 0.5, true}};
+    const std::string soundAlone =
+        customFixture("tone-40.m4a", {"-f", "lavfi", "-i", "sine=f=440:r=48000:d=40", "-ac", "2", "-c:a", "aac"});
+    for (const PNURL& url : {fixtureURL(Fixture::LongMovie), PNURL::fileURL(soundAlone)}) {
+        open(url);
+        const bool hasVideo = controller->hasEnabledVideo();
+        const double end = controller->contentDuration();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.turn << (c.fromEnd ? " at the end" : "")
+                                            << (hasVideo ? " of a film" : " of sound alone"));
+            controller->pause();
+            // The seek would land before the pause has reached the player, which then moves on from there a moment.
+            ASSERT_TRUE(waitUntil([&] { return media->player->rate() == 0; }));
+            seek(c.fromEnd ? end : 1);
+            for (const char command : c.turn)
+                commands.at(command)();
+            const double start = c.fromEnd ? 0 : 1;
+            if (!waitUntil([&] { return controller->rate() == c.rate && media->time() > start + 0.05; }, 5)) {
+                ADD_FAILURE() << "at " << controller->rate() << "x, " << media->time() << " s";
+                continue;
+            }
+            const double time = media->time();
+            const double uptime = PNClock::now();
+            runFor(1);
+            const double speed = (media->time() - time) / (PNClock::now() - uptime);
+            // Wide enough for a loaded machine, and far from the rates that were undone.
+            EXPECT_THAT(speed / c.rate, testing::AllOf(testing::Gt(0.6), testing::Lt(1.4))) << speed << "x";
+            EXPECT_EQ(controller->rate(), c.rate);
+            EXPECT_EQ(media->player->rate(), hasVideo && c.rate >= 2 ? 0 : c.rate) << "fast film is moved by seeks";
+        }
+    }
+}
+
 TEST_F(PlaybackController, TheShuttleKeys) {
     open(Fixture::LongMovie);
     seek(10);

@@ -115,7 +115,8 @@ public:
     /// Ignores NaN and, on video that does not loop, a rate that runs toward the end at which the item stands.
     void setRate(double rate);
     bool isPlaying() const override { return rate() != 0; }
-    /// Pauses at once. Playing begins a moment later, after a rewind when the item stands at its end.
+    /// Pauses at once. Playing begins a moment later, after a rewind when the item stands at its end; a rate asked for
+    /// meanwhile is the one it plays at, and a pause stops it.
     void setPlaying(bool playing) override;
     bool canPlay() const { return status() == TLPlayerControllerStatus::ReadyToPlay; }
     bool canPause() const { return canPlay(); }
@@ -426,6 +427,7 @@ private:
     void startTransport();
     bool playsEveryRateItself() const;
     bool acceptsRate(double rate) const;
+    void changeRate(double rate);
     void storeRate(float rate);
     void routeRate(bool emulates);
     void applyRateToPlayer();
@@ -436,7 +438,8 @@ private:
     void playbackBufferEmptyDidChange();
     void likelyToKeepUpDidChange();
     void enabledTracksDidChange();
-    void startPlaying(bool isSeeking, std::uint64_t pauseCount);
+    void startPlaying(bool isSeeking, std::uint64_t play);
+    void finishPlaying(std::uint64_t play);
     void itemDidPlayToEnd();
     bool hasFurtherItems() const;
     struct Transport {
@@ -445,9 +448,13 @@ private:
         bool isEmulating = false;
         /// Set while the controller itself changes the player's rate.
         bool ignoresPlayerRate = false;
-        /// A step that was queued gives way when these have moved on.
-        std::uint64_t acceptedRateCount = 0;
-        std::uint64_t pauseCount = 0;
+        /// A play on its way to the player, with the rate asked for since, which it plays at once it has arrived.
+        struct PendingPlay {
+            std::uint64_t number = 0;
+            double rate = 1;
+        };
+        std::optional<PendingPlay> pendingPlay;
+        std::uint64_t playCount = 0;
 
         bool shouldPlayImmediately = false;
         std::optional<float> playImmediatelyRetryRate;

@@ -56,8 +56,16 @@ void TLPlayerController::makeSeekPipeline() {
             _seeking.requestedTime.reset();
             assignIfChanged("seeking", _seeking.isSeeking, false);
         }),
-        .didReachEnd = ifAlive([this] { setRate(0); }),
-        .didTick = ifAlive([this](const KNTime& time, const KNTime& target) { advanceEmulation(time, target); }),
+        // These were reckoned on the queue at the rate it knew then, so they must not overrule a rate asked for since:
+        // one that has turned away from the end reached, or that an emulation tick did not move by.
+        .didReachEnd = ifAlive([this](float rate) {
+            if (rate * _transport.rate > 0)
+                changeRate(0);
+        }),
+        .didTick = ifAlive([this](const KNTime& time, const KNTime& target, float rate) {
+            if (rate == _transport.rate)
+                advanceEmulation(time, target);
+        }),
     });
     updateSeekConditions();
 }
@@ -152,7 +160,7 @@ void TLPlayerController::beginScrubbing() {
     _seeking.pipeline->cancel();
     _seeking.requestedTime.reset();
     assign("rateBeforeScrubBegan", _seeking.rateBeforeScrub, rate());
-    setRate(0);
+    changeRate(0);
 }
 
 void TLPlayerController::endScrubbing() {
@@ -162,7 +170,7 @@ void TLPlayerController::endScrubbing() {
         return;
     const TLLogActivity activity("ScrubbingEnded");
     _seeking.automaticScrubEnd.cancel();
-    setRate(_seeking.rateBeforeScrub);
+    changeRate(_seeking.rateBeforeScrub);
     assign("rateBeforeScrubBegan", _seeking.rateBeforeScrub, PNNaN);
     assign("scrubbing", _seeking.isScrubbing, false);
 }
@@ -198,7 +206,7 @@ void TLPlayerController::advanceEmulation(const KNTime& time, const KNTime& targ
 
     _seeking.pipeline->cancel();
     _seeking.requestedTime.reset();
-    setRate(0);
+    changeRate(0);
     if (target.isNumeric())
         target < start ? seekToBeginning() : seekToEnd();
 }

@@ -70,6 +70,21 @@ void TLPlayerController::startTransport() {
 void TLPlayerController::setRate(double rate) {
     if (!PNAssertMainThread())
         return;
+    // A play on its way would set its own rate after this one, so it takes this one along instead: the player gets it
+    // when the play arrives, after the rewind if there is one. A pause stops the play.
+    if (_transport.pendingPlay && !std::isnan(rate)) {
+        if (rate != 0) {
+            auto change = changing("rate");
+            _transport.shouldPlayWhenLikelyToKeepUp = false;
+            _transport.pendingPlay->rate = rate;
+            return;
+        }
+        _transport.pendingPlay.reset();
+    }
+    changeRate(rate);
+}
+
+void TLPlayerController::changeRate(double rate) {
     auto change = changing("rate");
     _transport.shouldPlayWhenLikelyToKeepUp = false;
     if (std::isnan(rate))
@@ -80,7 +95,6 @@ void TLPlayerController::setRate(double rate) {
     if (rate == _transport.rate || !acceptsRate(rate))
         return;
 
-    ++_transport.acceptedRateCount;
     storeRate(static_cast<float>(rate));
     routeRate(std::abs(_transport.rate) >= slowestEmulatedRate && !playsEveryRateItself());
 }
@@ -164,23 +178,27 @@ void TLPlayerController::enabledTracksDidChange() {
 
 // From the player to the controller
 
+// Whoever else set the player's rate made the newest request, so it is taken at once: what the controller still has on
+// its way then carries that rate to the player, rather than an older one.
 void TLPlayerController::playerRateDidChange() {
-    const auto playerRate = [this] { return _player ? _player->rate() : 0; };
+    const float playerRate = _player ? _player->rate() : 0;
     _transport.playImmediatelyRetryRate.reset();
-    TLAuditedLog("Rate changed to: %f", playerRate());
-    if (_transport.ignoresPlayerRate || _scroll.suspendsPlayback)
+    TLAuditedLog("Rate changed to: %f", playerRate);
+    // The player's rate that a scroll holds at 0 is set by the controller too, so any other change during the scroll
+    // is somebody's request as well.
+    if (_transport.ignoresPlayerRate)
         return;
 
+    auto change = changing("rate");
+    if (_transport.pendingPlay && playerRate != 0)
+        _transport.pendingPlay->rate = playerRate;
+    else
+        _transport.pendingPlay.reset();
+    if (_seeking.automaticScrubEnd)
+        _seeking.rateBeforeScrub = playerRate;
+    _transport.isEmulating = false;
     _seeking.pipeline->setEmulating(false);
-    _seeking.pipeline->pass(ifAlive([this, playerRate, acceptedRateCount = _transport.acceptedRateCount](bool) {
-        if (acceptedRateCount != _transport.acceptedRateCount)
-            return;
-        // Read again: a rate of ours that was on its way may have reached the player since.
-        auto change = changing("rate");
-        _transport.isEmulating = false;
-        _seeking.pipeline->setEmulating(false);
-        storeRate(playerRate());
-    }));
+    storeRate(playerRate);
 }
 
 TLPlayerTimeControlStatus TLPlayerController::timeControlStatus() const {
@@ -203,31 +221,40 @@ void TLPlayerController::setPlaying(bool playing) {
     if (!PNAssertMainThread())
         return;
     TLAuditedLog("%@ playing: %d", this, playing);
-    if (!playing) {
-        ++_transport.pauseCount;
+    if (!playing)
         return setRate(0);
-    }
     auto change = changing("playing");
-    _seeking.pipeline->pass(
-        ifAlive([this, pauseCount = _transport.pauseCount](bool isSeeking) { startPlaying(isSeeking, pauseCount); }));
+    const std::uint64_t play = ++_transport.playCount;
+    _transport.pendingPlay = Transport::PendingPlay{play};
+    _seeking.pipeline->pass(ifAlive([this, play](bool isSeeking) { startPlaying(isSeeking, play); }));
 }
 
-void TLPlayerController::startPlaying(bool isSeeking, std::uint64_t pauseCount) {
-    if (!_player || pauseCount != _transport.pauseCount)
-        return;
+void TLPlayerController::startPlaying(bool isSeeking, std::uint64_t play) {
+    if (!_transport.pendingPlay || _transport.pendingPlay->number != play)
+        return; // paused, or played again, since
+    if (!_player)
+        return _transport.pendingPlay.reset();
     const bool hasEnded = !isSeeking && !hasFurtherItems() && itemTime() >= playbackEnd() - endSlack;
     const bool isBeforeLiveStart = hasLiveStreamingContent() && itemTime() < playbackStart();
     if (!hasEnded && !isBeforeLiveStart)
-        return setRate(1);
+        return finishPlaying(play);
 
-    auto playOn = ifAlive([this, pauseCount] {
-        if (pauseCount == _transport.pauseCount)
-            setRate(1);
-    });
-    _player->seekToTime(playbackStart(), KNTime::zero(), KNTime::zero(), [playOn](bool finished) {
+    auto arrive = ifAlive([this, play](bool finished) {
         if (finished)
-            PNQueue::main().async(playOn);
+            return finishPlaying(play);
+        // Another seek has taken the rewind's place, and it stays paused.
+        if (_transport.pendingPlay && _transport.pendingPlay->number == play)
+            _transport.pendingPlay.reset();
     });
+    _player->seekToTime(playbackStart(), KNTime::zero(), KNTime::zero(),
+                        [arrive](bool finished) { PNQueue::main().async(std::bind_front(arrive, finished)); });
+}
+
+void TLPlayerController::finishPlaying(std::uint64_t play) {
+    if (!_transport.pendingPlay || _transport.pendingPlay->number != play)
+        return;
+    const double rate = std::exchange(_transport.pendingPlay, std::nullopt)->rate;
+    changeRate(rate);
 }
 
 void TLPlayerController::autoplay() {

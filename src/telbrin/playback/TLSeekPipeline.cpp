@@ -87,7 +87,7 @@ void TLSeekPipeline::didComplete(std::uint64_t serial, bool wasWrapping) {
         issue({conditions.rate > 0 ? start : end}, true);
     } else {
         _seekTimer.invalidate();
-        PNQueue::main().async(_handlers.didReachEnd);
+        PNQueue::main().async(std::bind_front(_handlers.didReachEnd, conditions.rate));
         becomeIdle();
     }
 }
@@ -112,7 +112,7 @@ void TLSeekPipeline::tick() {
     // Building on the latest target keeps the rate true however long a seek takes.
     const KNTime base = _isSeeking ? _target.load() : time;
     const KNTime target = base + KNTime::fromSeconds(elapsed * conditions.rate);
-    PNQueue::main().async(std::bind_front(_handlers.didTick, time, target));
+    PNQueue::main().async(std::bind_front(_handlers.didTick, time, target, conditions.rate));
 }
 
 void TLSeekPipeline::report(std::function<void()> handler) {

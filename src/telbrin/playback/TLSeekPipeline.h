@@ -41,10 +41,10 @@ public:
         /// The pipeline is heading for `target`, which is invalid once it has been emptied.
         std::function<void(const KNTime& target)> didChangeTarget;
         std::function<void()> didBecomeIdle;
-        /// A seek has landed on the end that the rate runs toward.
-        std::function<void()> didReachEnd;
-        /// The emulated rate has carried the playhead from `time` to `target`.
-        std::function<void(const KNTime& time, const KNTime& target)> didTick;
+        /// A seek has landed on the end that `rate` runs toward.
+        std::function<void(float rate)> didReachEnd;
+        /// The emulated `rate` has carried the playhead from `time` to `target`.
+        std::function<void(const KNTime& time, const KNTime& target, float rate)> didTick;
     };
 
     explicit TLSeekPipeline(Handlers handlers) : _handlers(std::move(handlers)) {}

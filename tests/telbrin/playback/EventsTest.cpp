@@ -148,6 +148,17 @@ TEST_F(Events, ASlowScrollStepsFramesAndHoldsThePlayerMeanwhile) {
     EXPECT_EQ(player->rate(), 1);
 }
 
+TEST_F(Events, ARateThatTheHostGivesThePlayerDuringAScrollOutlastsIt) {
+    for (const float rate : {0.0F, 0.5F}) {
+        startAt(30, 1);
+        send(scroll(0, Phase::Began));
+        player->setRate(rate);
+        send(scroll(0, Phase::Ended));
+        EXPECT_EQ(controller->rate(), rate);
+        EXPECT_EQ(player->rate(), rate);
+    }
+}
+
 TEST_F(Events, AFlickJumpsWhilePlayingAndStepsWhilePaused) {
     const auto flick = [&](double distance) {
         send(scroll(0, Phase::Began));

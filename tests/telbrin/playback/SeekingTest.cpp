@@ -2,6 +2,7 @@
 #include "platform/runtime/PNException.h"
 #include "platform/runtime/PNRunLoop.h"
 #include "support/playback/ScriptedPlaybackTest.h"
+#include "support/runtime/MainThreadWork.h"
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -97,6 +98,22 @@ TEST_F(Seeking, ASeekToTheEndPausesOrWrapsAround) {
         EXPECT_EQ(controller->currentTime(), isLooping ? 0 : 60);
         EXPECT_FALSE(controller->isSeeking());
     }
+}
+
+TEST_F(Seeking, ARateAskedForAfterASeekHasLandedOnTheEndStands) {
+    startAt(30, 10);
+    item().setHoldsSeeks(true);
+    controller->throttledSeekToTime(KNTime(60, 1), KNTime::zero(), KNTime::zero());
+    settle();
+    item().finishSeek();
+    // The seek queue has found the playhead at the end that the rate runs toward, and the main thread has yet to hear.
+    while (!pn_detail::WorkerPool::shared().waitUntilIdle(1)) {
+    }
+    controller->setRate(-10);
+    item().setHoldsSeeks(false);
+    clock.advance(1);
+    EXPECT_EQ(controller->rate(), -10);
+    EXPECT_NEAR(controller->currentTime(), 50, 0.01);
 }
 
 TEST_F(Seeking, StepsAreTheItemsOwnUnlessAnEndTimeLiesInTheWay) {

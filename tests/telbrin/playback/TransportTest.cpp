@@ -65,19 +65,73 @@ TEST_F(Transport, AdoptsThePlayersRateUnlessANewerOneWasSet) {
     EXPECT_EQ(controller->rate(), player->rate());
 }
 
-TEST_F(Transport, CommandsOfOneTurnEndAsTheLastOneSays) {
-    const std::map<char, std::function<void()>> commands = {{'p', [&] { controller->play(); }},
-                                                            {'x', [&] { controller->pause(); }},
-                                                            {'r', [&] { controller->setRate(1); }},
-                                                            {'s', [&] { controller->seekToTime(5); }}};
-    for (const auto& [turn, plays] : std::map<std::string, bool>{
-             {"px", false}, {"xp", true}, {"ps", true}, {"sp", true}, {"sr", true}, {"rs", true}, {"rsx", false}}) {
-        load({});
-        for (const char command : turn)
-            commands.at(command)();
-        settle();
-        EXPECT_EQ(controller->isPlaying(), plays) << turn;
-        EXPECT_EQ(player->rate(), plays ? 1 : 0) << turn;
+// Whatever their order, and whoever makes them, the last request of a turn is the rate at which the timeline moves.
+TEST_F(Transport, TheLastRequestOfATurnIsTheRateThatPlays) {
+    const std::map<char, std::function<void()>> commands = {
+        {'p', [&] { controller->play(); }},       {'x', [&] { controller->pause(); }},
+        {'r', [&] { controller->setRate(1); }},   {'h', [&] { controller->setRate(0.5); }},
+        {'8', [&] { controller->setRate(8); }},   {'H', [&] { player->setRate(0.5); }},
+        {'E', [&] { player->setRate(8); }},       {'X', [&] { player->pause(); }},
+        {'s', [&] { controller->seekToTime(5); }}};
+    struct Case {
+        std::string_view turn;
+        double rate;
+        double from = 0;
+    };
+    const Case cases[] = {{"px", 0},
+                          {"xp", 1},
+                          {"ps", 1},
+                          {"sp", 1},
+                          {"sr", 1},
+                          {"rs", 1},
+                          {"rsx", 0},
+                          {"p8", 8},
+                          {"8p", 1},
+                          {"ph", 0.5},
+                          {"hp", 1},
+                          {"pH", 0.5},
+                          {"Hp", 1},
+                          {"pE", 8},
+                          {"8H", 0.5},
+                          {"H8", 8},
+                          {"hE", 8},
+                          {"pX", 0},
+                          {"Xp", 1},
+                          {"p8x", 0},
+                          {"px8", 8},
+                          {"ps8", 8},
+                          {"p8s", 8},
+                          {"sp8", 8},
+                          {"s8p", 1},
+                          {"8sp", 1},
+                          {"psH", 0.5},
+                          {"pHs", 0.5},
+                          {"pxh", 0.5},
+                          {"8ph", 0.5},
+                          {"pphh", 0.5},
+                          // At the end a play rewinds first, and then plays at the rate asked for since.
+                          {"p", 1, 60},
+                          {"p8", 8, 60},
+                          {"ph", 0.5, 60},
+                          {"px", 0, 60},
+                          {"p8x", 0, 60},
+                          {"pxh", 0, 60}};
+    for (const bool hasVideo : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.turn << " from " << c.from << (hasVideo ? " on a film" : " on sound"));
+            load({.hasVideo = hasVideo});
+            item().setTime(c.from);
+            for (const char command : c.turn)
+                commands.at(command)();
+            settle();
+            const double from = controller->currentTime();
+            clock.advance(1);
+            EXPECT_NEAR(controller->currentTime() - from, c.rate, 0.02);
+            EXPECT_EQ(controller->rate(), c.rate);
+            if (!hasVideo || c.rate < 2) { // else the controller may move a still player by seeks
+                EXPECT_EQ(player->rate(), c.rate);
+            }
+        }
     }
 }
 
