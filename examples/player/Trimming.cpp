@@ -17,8 +17,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 namespace {
@@ -48,8 +48,9 @@ bool exportSelection(const TLPlayerController& controller, PNWindow& window, con
     std::puts(PNFormat("%.3f %.3f", controller.minTime(), controller.maxTime()).c_str());
     // An export replaces what is at its output, and a file may have come to be there since the start, so it goes
     // beside the output first.
-    const PNURL beside = PNURL::fileURL(
-        std::filesystem::path(output.path()).replace_filename(".trim-" + PNProcessInfo::globallyUniqueString()).string());
+    const PNURL beside = PNURL::fileURL(std::filesystem::path(output.path())
+                                            .replace_filename(".trim-" + PNProcessInfo::globallyUniqueString())
+                                            .string());
     const auto exporting =
         PNMake<TLExportProgressWindowController>(item->asset(), nullptr, nullptr, item->playbackTimeRange(), beside);
 

@@ -35,11 +35,11 @@ played, and says why.
                     is an OUTPUT that exists, at the start or when the export ends
   --screenshot PNG  saves the window as a PNG image once there is something to show, and ends; the only
                     way to run without a display; a file PNG that is there is replaced
-)") + commonOptionsHelp + R"(
+)") + commonOptionsHelp +
+                    R"(
 A value may also be joined to its option, as in --controls=floating. After --, an argument is taken
 for the FILE even when it begins with -.
-)" +
-                    "\n" + playerViewKeys +
+)" + "\n" + playerViewKeys +
                     R"(
 While trimming, after Tab, Left and Right move the handle or the playhead that has the focus.
 )",
@@ -98,10 +98,12 @@ int main(int argumentCount, char** argumentValues) {
     const auto screenshotPath = arguments.value("--screenshot");
     if (const auto trimmed = arguments.value("--trim"))
         arguments.requireNewFile(*trimmed);
-    if (screenshotPath)
+    if (screenshotPath) {
         arguments.requireWritableFile(*screenshotPath);
-    if (!screenshotPath)
+        prepareForScreenshot();
+    } else {
         requireDisplay(arguments);
+    }
 
     const auto view = makeView(arguments, style);
 

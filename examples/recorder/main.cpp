@@ -28,11 +28,11 @@ window is closed, with 1 if a recording failed.
   --strip           shows the control strip below the window
   --screenshot PNG  saves the window as a PNG image once there is something to show, and ends; the only
                     way to run without a display; a file PNG that is there is replaced
-)") + commonOptionsHelp + R"(
+)") + commonOptionsHelp +
+                R"(
 A value may also be joined to its option, as in --controls=floating. After --, an argument is taken
 for the OUTPUT even when it begins with -.
-)" +
-                "\n" + captureViewKeys,
+)" + "\n" + captureViewKeys,
             .flags = {"--test-camera", "--audio", "--strip"},
             .optionsWithValue = {"--controls", "--screenshot"}};
 }
@@ -74,10 +74,12 @@ int main(int argumentCount, char** argumentValues) {
     const std::filesystem::path output = arguments.operand();
     arguments.requireNewFile(output);
     const auto screenshotPath = arguments.value("--screenshot");
-    if (screenshotPath)
+    if (screenshotPath) {
         arguments.requireWritableFile(*screenshotPath);
-    else
+        prepareForScreenshot();
+    } else {
         requireDisplay(arguments);
+    }
 
     const auto view = makeView(arguments, style);
     if (arguments.has("--test-camera"))
