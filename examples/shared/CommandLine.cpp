@@ -120,9 +120,9 @@ void CommandLine::requireWritableFile(const std::string& path) const {
 }
 
 void CommandLine::requireNewFile(const std::string& path) const {
+    requireWritableFile(path);
     if (std::error_code ignored; std::filesystem::exists(std::filesystem::symlink_status(path, ignored)))
         fail(path + " exists already");
-    requireWritableFile(path);
 }
 
 void CommandLine::exitWithUsage() const {
