@@ -8,9 +8,13 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <regex>
+#include <sstream>
 
 using namespace testing;
 
@@ -358,6 +362,80 @@ TEST(Examples, ThePlayerRefusesToExportAnEmptySelection) {
     EXPECT_EQ(player.output(), "");
     EXPECT_EQ(player.errors(), "telbrin-player: nothing is selected: the selection starts and ends at 4.000 s\n");
     EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+TEST(Examples, ThePlayerOpensEachMediaTypeThatItsDesktopEntryNames) {
+    // How to make a second of each type, after a picture and a tone as the inputs.
+    const std::map<std::string, std::pair<std::string, std::vector<std::string>>> recipes = {
+        {"video/mp4", {"mp4", {"-c:v", "libx264", "-c:a", "aac"}}},
+        {"video/quicktime", {"mov", {"-c:v", "libx264", "-c:a", "aac"}}},
+        {"video/x-matroska", {"mkv", {"-c:v", "libx264", "-c:a", "aac"}}},
+        {"video/webm", {"webm", {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-c:a", "libopus"}}},
+        {"video/x-msvideo", {"avi", {"-c:v", "mpeg4", "-c:a", "pcm_s16le"}}},
+        {"video/mpeg", {"mpg", {"-c:v", "mpeg1video", "-c:a", "mp2"}}},
+        {"video/mp2t", {"ts", {"-c:v", "libx264", "-c:a", "aac"}}},
+        {"video/x-flv", {"flv", {"-c:v", "libx264", "-c:a", "aac"}}},
+        {"video/ogg", {"ogv", {"-c:v", "libtheora", "-c:a", "libvorbis"}}},
+        {"video/3gpp", {"3gp", {"-c:v", "libx264", "-c:a", "aac"}}},
+        {"video/x-ms-wmv", {"wmv", {"-c:v", "wmv2", "-c:a", "wmav2"}}},
+        {"audio/mpeg", {"mp3", {"-vn", "-c:a", "libmp3lame"}}},
+        {"audio/mp4", {"m4a", {"-vn", "-c:a", "aac"}}},
+        {"audio/aac", {"aac", {"-vn", "-c:a", "aac"}}},
+        {"audio/flac", {"flac", {"-vn", "-c:a", "flac"}}},
+        {"audio/ogg", {"oga", {"-vn", "-c:a", "flac"}}},
+        {"audio/x-vorbis+ogg", {"ogg", {"-vn", "-c:a", "libvorbis"}}},
+        {"audio/opus", {"opus", {"-vn", "-c:a", "libopus"}}},
+        {"audio/x-wav", {"wav", {"-vn", "-c:a", "pcm_s16le"}}},
+        {"audio/x-aiff", {"aiff", {"-vn", "-c:a", "pcm_s16be"}}},
+        {"audio/webm", {"weba", {"-vn", "-c:a", "libopus", "-f", "webm"}}},
+        {"audio/x-matroska", {"mka", {"-vn", "-c:a", "libvorbis"}}},
+        {"audio/ac3", {"ac3", {"-vn", "-c:a", "ac3"}}},
+    };
+    const std::string entry = readFile(buildPath("share/applications/telbrin-player.desktop"));
+    std::smatch list;
+    ASSERT_TRUE(std::regex_search(entry, list, std::regex("\nMimeType=(.+);\n"))) << entry;
+    std::vector<std::string> types;
+    std::stringstream names(list[1].str());
+    for (std::string type; std::getline(names, type, ';');)
+        types.push_back(type);
+    ASSERT_FALSE(types.empty());
+
+    const std::string directory = makeTemporaryDirectory();
+    std::vector<std::string> files;
+    for (const auto& type : types) {
+        ASSERT_TRUE(recipes.contains(type)) << "No way to make " << type;
+        const auto& [extension, settings] = recipes.at(type);
+        files.push_back(directory + "/sample." + extension);
+        std::vector<std::string> command{"ffmpeg",
+                                         "-v",
+                                         "error",
+                                         "-f",
+                                         "lavfi",
+                                         "-i",
+                                         "testsrc2=d=1:s=160x90:r=25",
+                                         "-f",
+                                         "lavfi",
+                                         "-i",
+                                         "sine=d=1:sample_rate=48000",
+                                         "-pix_fmt",
+                                         "yuv420p"};
+        command.insert(command.end(), settings.begin(), settings.end());
+        command.push_back(files.back());
+        ASSERT_EQ(runProgramBlocking(command).status, 0) << type;
+    }
+    // A few at a time.
+    for (std::size_t first = 0; first < files.size(); first += 4) {
+        std::vector<std::unique_ptr<ChildProcess>> players;
+        for (std::size_t index = first; index < std::min(first + 4, files.size()); ++index)
+            players.push_back(std::make_unique<ChildProcess>(
+                std::vector<std::string>{"env", quietLeakCheck(), buildPath("bin/telbrin-player"), "--screenshot",
+                                         files[index] + ".png", files[index]}));
+        for (std::size_t index = first; index < first + players.size(); ++index) {
+            ChildProcess& player = *players[index - first];
+            EXPECT_EQ(player.blockUntilExit(), 0) << types[index] << ": " << player.errors();
+            EXPECT_EQ(player.errors(), "") << types[index];
+        }
+    }
 }
 
 } // namespace
