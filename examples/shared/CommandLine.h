@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
+/// The lines of --help on --version and --help, the same in each example.
+inline constexpr const char* commonOptionsHelp = R"(  --version         prints the version of the library, and ends
+  --help, -h        prints this
+)";
+
 /// The arguments of an example: options that begin with "--", and one operand, which does not begin with "-" unless it
 /// comes after "--". An option's value follows it, as in "--size 960x540", or is joined to it by "=", as in
 /// "--size=960x540". -h is --help, and --version prints the version of the library.
 ///
 /// A bad argument is told of in one line that begins with the program's name, and ends the program with 2; a failure
 /// that stops it from doing its work ends it with 1.
-/// The lines of --help on --version and --help, the same in each example.
-inline constexpr const char* commonOptionsHelp = R"(  --version         prints the version of the library, and ends
-  --help, -h        prints this
-)";
-
 class CommandLine {
 public:
     struct Syntax {
