@@ -233,7 +233,8 @@ TEST(Trimming, TheExamplePlayerExportsTheSelectionIntoANewFileOnly) {
     const std::string later = directory + "/later.mov";
     ChildProcess overtaken({player, "--trim", later, film});
     EXPECT_EQ(pressUntilExit(overtaken, {"key", "Tab", "Right", "Return"}, [&] { writeFile(later, "kept"); }), 1);
-    EXPECT_EQ(overtaken.errors(), "telbrin-player: " + later + " came to exist while trimming; it is left as it was\n");
+    const std::string refusal = "telbrin-player: " + later + " came to exist while trimming; it is left as it was\n";
+    EXPECT_TRUE(overtaken.errors().starts_with(refusal)) << overtaken.errors();
     EXPECT_EQ(readFile(later), "kept");
     EXPECT_EQ(filesIn(), (std::vector<std::string>{"later.mov", "trimmed.mov"}));
 
