@@ -1,4 +1,5 @@
-# What `cmake --install` gives a host: the libraries, their headers, a CMake package and a pkg-config file.
+# What `cmake --install` gives a host: the libraries, their headers, a CMake package and a pkg-config file. And the
+# examples that the desktop can open files with, with their desktop entries and icons.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -26,3 +27,12 @@ Cflags: -I${includedir} -std=c++20
 Libs: -L${libdir} -ltelbrin -ltelbrin-platform
 ]])
 install(FILES ${PROJECT_BINARY_DIR}/telbrin.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+set_target_properties(telbrin-player telbrin-qt-host PROPERTIES INSTALL_RPATH $ORIGIN/../${CMAKE_INSTALL_LIBDIR})
+install(TARGETS telbrin-player telbrin-qt-host)
+foreach(entry telbrin-player org.telbrin.QtHost)
+    install(FILES ${PROJECT_BINARY_DIR}/share/applications/${entry}.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${PROJECT_BINARY_DIR}/share/icons/hicolor/scalable/apps/${entry}.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endforeach()

@@ -1,9 +1,11 @@
 # telbrin_embed_resources(<target> <directory>)
 #
-# Compiles every file below the directory into the target, as the table of private/BuiltInResources.h. The assembler
-# includes the bytes, so a new or changed resource costs one small compilation.
+# Compiles every file below the directory but those in desktop/ into the target, as the table of
+# private/BuiltInResources.h. The assembler includes the bytes, so a new or changed resource costs one small compilation.
 function(telbrin_embed_resources target directory)
     file(GLOB_RECURSE names CONFIGURE_DEPENDS RELATIVE ${directory} ${directory}/*)
+    # What the desktop shows of the examples is installed beside them, not built into the library.
+    list(FILTER names EXCLUDE REGEX "^desktop/")
     set(index 0)
     foreach(name IN LISTS names)
         string(APPEND embeddings "EMBED(resource${index}, \"${directory}/${name}\")\n")

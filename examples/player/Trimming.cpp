@@ -3,6 +3,7 @@
 #include "platform/media/assets/TLAsset.h"
 #include "platform/media/playback/TLPlayer.h"
 #include "platform/runtime/PNFormat.h"
+#include "platform/runtime/PNProcessInfo.h"
 #include "platform/runtime/PNRunLoop.h"
 #include "shared/ExampleWindow.h"
 #include "telbrin/controls/trim/TLTrimControlsViewController.h"
@@ -13,9 +14,28 @@
 #include "telbrin/trim/TLTrimView.h"
 #include "telbrin/views/shared/TLPlaybackView.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
+
+/// Puts the file at `from` in the place of `to`, unless something has come to be there. Says why when it cannot.
+bool moveIntoPlaceOfNothing(const std::string& from, const std::string& to) {
+    bool isMoved = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+    // Where the file system cannot rename so, a second name, which is never given over one that exists, does it.
+    if (!isMoved && errno == EINVAL)
+        isMoved = link(from.c_str(), to.c_str()) == 0;
+    const int failure = errno;
+    std::remove(from.c_str());
+    if (!isMoved)
+        CommandLine::complain(failure == EEXIST ? to + " came to exist while trimming; it is left as it was"
+                                                : PNFormat("cannot write %@: %@", to, std::strerror(failure)));
+    return isMoved;
+}
 
 bool exportSelection(const TLPlayerController& controller, PNWindow& window, const PNURL& output) {
     const auto item = controller.player()->currentItem();
@@ -26,15 +46,22 @@ bool exportSelection(const TLPlayerController& controller, PNWindow& window, con
         return false;
     }
     std::puts(PNFormat("%.3f %.3f", controller.minTime(), controller.maxTime()).c_str());
+    // An export replaces what is at its output, and a file may have come to be there since the start, so it goes
+    // beside the output first.
+    const PNURL beside = PNURL::fileURL(std::filesystem::path(output.path())
+                                            .replace_filename(".trim-" + PNProcessInfo::globallyUniqueString())
+                                            .string());
     const auto exporting =
-        PNMake<TLExportProgressWindowController>(item->asset(), nullptr, nullptr, item->playbackTimeRange(), output);
+        PNMake<TLExportProgressWindowController>(item->asset(), nullptr, nullptr, item->playbackTimeRange(), beside);
 
     // The window belongs to no document, so this is modal, and returns when the export has ended.
     bool hasSucceeded = false;
     exporting->runForWindow(&window, [&](PNModalResponse response) { hasSucceeded = response == PNModalResponse::OK; });
     if (exporting->error())
         std::fprintf(stderr, "%s: %s\n", output.lastPathComponent().c_str(), exporting->statusString().c_str());
-    return hasSucceeded;
+    if (!hasSucceeded)
+        std::remove(beside.path().c_str());
+    return hasSucceeded && moveIntoPlaceOfNothing(beside.path(), output.path());
 }
 
 } // namespace

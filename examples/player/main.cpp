@@ -31,12 +31,15 @@ played, and says why.
   --audio           shows an audio view, which has no picture, in place of the player view
   --strip           shows the control strip below the window
   --trim OUTPUT     starts with the trim controls; Trim exports the chosen part to the file OUTPUT, prints
-                    its start and end in seconds, and ends the program; an empty part is refused
+                    its start and end in seconds, and ends the program; an empty part is refused, and so
+                    is an OUTPUT that exists, at the start or when the export ends
   --screenshot PNG  saves the window as a PNG image once there is something to show, and ends; the only
-                    way to run without a display
-  --help            prints this
-
-)") + playerViewKeys +
+                    way to run without a display; a file PNG that is there is replaced
+)") + commonOptionsHelp +
+                    R"(
+A value may also be joined to its option, as in --controls=floating. After --, an argument is taken
+for the FILE even when it begins with -.
+)" + "\n" + playerViewKeys +
                     R"(
 While trimming, after Tab, Left and Right move the handle or the playhead that has the focus.
 )",
@@ -93,11 +96,14 @@ int main(int argumentCount, char** argumentValues) {
     const DWSize size = arguments.size("--size", arguments.has("--audio") ? DWSize{480, 98} : DWSize{960, 540});
     const auto style = controlsStyle(arguments);
     const auto screenshotPath = arguments.value("--screenshot");
-    for (const auto& output : {arguments.value("--trim"), screenshotPath})
-        if (output)
-            arguments.requireWritableFile(*output);
-    if (!screenshotPath)
+    if (const auto trimmed = arguments.value("--trim"))
+        arguments.requireNewFile(*trimmed);
+    if (screenshotPath) {
+        arguments.requireWritableFile(*screenshotPath);
+        prepareForScreenshot();
+    } else {
         requireDisplay(arguments);
+    }
 
     const auto view = makeView(arguments, style);
 

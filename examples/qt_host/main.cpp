@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -31,22 +33,44 @@ CommandLine::Syntax syntax() {
 whether it plays. Ends when the window is closed, or with 1 when the file or URL cannot be played.
 Qt's own options, such as -platform xcb, may come too.
 
-  --help  prints this
+)") + commonOptionsHelp +
+            R"(
+After --, an argument is taken for the FILE even when it begins with -.
 
-)") + playerViewKeys};
+)" + playerViewKeys};
+}
+
+/// The arguments without Qt's options that choose the platform and the X display: those go into the environment,
+/// where Qt finds them too, so that the display is looked for as when the environment alone names it.
+std::vector<char*> takeQtDisplayOptions(int argumentCount, char** arguments) {
+    std::vector<char*> rest{arguments[0]};
+    for (int index = 1; index < argumentCount; ++index) {
+        std::string_view option = arguments[index];
+        if (option.starts_with("--"))
+            option.remove_prefix(1);
+        if (option != "-platform" && option != "-display") {
+            rest.push_back(arguments[index]);
+            continue;
+        }
+        if (index + 1 == argumentCount || !*arguments[index + 1]) {
+            CommandLine::complain(std::string(option) + " needs a value");
+            std::exit(2);
+        }
+        setenv(option == "-platform" ? "QT_QPA_PLATFORM" : "DISPLAY", arguments[++index], 1);
+    }
+    return rest;
 }
 
 /// Why the window cannot be shown, when it cannot. Qt ends the program when it finds no display, so the library looks
-/// first; a platform that the user chose is left to Qt.
-std::optional<std::string> missingDisplay(int argumentCount, char** arguments) {
-    for (int index = 1; index < argumentCount; ++index)
-        if (const std::string_view argument = arguments[index]; argument == "-platform" || argument == "--platform")
-            return std::nullopt;
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return std::nullopt;
+/// first.
+std::optional<std::string> missingDisplay() {
     if (auto fault = unreachableDisplayFault())
         return fault;
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    const std::vector<std::string> platforms = namedPlatforms();
+    const bool triesX11Alone = !platforms.empty() && std::all_of(platforms.begin(), platforms.end(),
+                                                                 [](const std::string& name) { return name == "xcb"; });
+    if (qEnvironmentVariableIsEmpty("DISPLAY") &&
+        (triesX11Alone || (platforms.empty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))))
         return "there is no display to show the window on";
     return std::nullopt;
 }
@@ -56,10 +80,10 @@ std::optional<std::string> missingDisplay(int argumentCount, char** arguments) {
 int main(int argumentCount, char** arguments) {
     // Qt takes its own options out of the arguments. Without a display it does so off screen, so that a bad argument
     // is still named first.
-    const auto missing = missingDisplay(argumentCount, arguments);
+    std::vector<char*> qtArguments = takeQtDisplayOptions(argumentCount, arguments);
+    const auto missing = missingDisplay();
     static char platformOption[] = "-platform";
     static char offscreen[] = "offscreen";
-    std::vector<char*> qtArguments(arguments, arguments + argumentCount);
     if (missing)
         qtArguments.insert(qtArguments.end(), {platformOption, offscreen});
     qtArguments.push_back(nullptr);

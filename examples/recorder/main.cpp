@@ -27,10 +27,12 @@ window is closed, with 1 if a recording failed.
   --audio           records sound alone
   --strip           shows the control strip below the window
   --screenshot PNG  saves the window as a PNG image once there is something to show, and ends; the only
-                    way to run without a display
-  --help            prints this
-
-)") + captureViewKeys,
+                    way to run without a display; a file PNG that is there is replaced
+)") + commonOptionsHelp +
+                R"(
+A value may also be joined to its option, as in --controls=floating. After --, an argument is taken
+for the OUTPUT even when it begins with -.
+)" + "\n" + captureViewKeys,
             .flags = {"--test-camera", "--audio", "--strip"},
             .optionsWithValue = {"--controls", "--screenshot"}};
 }
@@ -70,14 +72,14 @@ int main(int argumentCount, char** argumentValues) {
     const CommandLine arguments(argumentCount, argumentValues, syntax());
     const auto style = controlsStyle(arguments);
     const std::filesystem::path output = arguments.operand();
-    if (std::error_code ignored; std::filesystem::exists(std::filesystem::symlink_status(output, ignored)))
-        arguments.fail(output.string() + " exists already");
-    arguments.requireWritableFile(output);
+    arguments.requireNewFile(output);
     const auto screenshotPath = arguments.value("--screenshot");
-    if (screenshotPath)
+    if (screenshotPath) {
         arguments.requireWritableFile(*screenshotPath);
-    else
+        prepareForScreenshot();
+    } else {
         requireDisplay(arguments);
+    }
 
     const auto view = makeView(arguments, style);
     if (arguments.has("--test-camera"))

@@ -13,31 +13,52 @@
 CommandLine::CommandLine(int argumentCount, char** arguments, Syntax syntax) : _syntax(std::move(syntax)) {
     if (argumentCount < 2)
         exitWithUsage();
+    bool hasEndedOptions = false;
     for (int index = 1; index < argumentCount; ++index) {
         const std::string argument = arguments[index];
-        if (argument == "--help") {
+        if (hasEndedOptions || argument == "-" || !argument.starts_with('-')) {
+            takeOperand(argument);
+        } else if (argument == "--") {
+            hasEndedOptions = true;
+        } else if (argument == "--help" || argument == "-h") {
             std::printf("usage: %s\n\n%s", _syntax.usage.c_str(), _syntax.help.c_str());
             std::exit(0);
-        }
-        if (_syntax.flags.contains(argument)) {
-            _options[argument] = "";
-        } else if (_syntax.optionsWithValue.contains(argument)) {
-            // An option that follows at once is taken for a forgotten value rather than for a file of that name.
-            if (index + 1 == argumentCount || std::string_view(arguments[index + 1]).starts_with("--"))
-                refuse(argument + " needs a value");
-            _options[argument] = arguments[++index];
-        } else if (argument.starts_with('-') && argument != "-") {
-            refuse("unknown option '" + argument + "'; --help lists them");
-        } else if (!_operand.empty()) {
-            refuse("one " + operandName() + " only, but '" + argument + "' follows '" + _operand + "'");
-        } else if (argument.empty()) {
-            refuse("the " + operandName() + " is empty");
+        } else if (argument == "--version") {
+            std::printf("%s (Telbrin) %s\n", programName().c_str(), TELBRIN_VERSION);
+            std::exit(0);
         } else {
-            _operand = argument;
+            // "--name=value" or "--name value".
+            const std::size_t equals = argument.starts_with("--") ? argument.find('=') : std::string::npos;
+            const std::string option = argument.substr(0, equals);
+            if (_syntax.flags.contains(option)) {
+                if (equals != std::string::npos)
+                    refuse(option + " takes no value");
+                _options[option] = "";
+            } else if (!_syntax.optionsWithValue.contains(option)) {
+                refuse("unknown option '" + option + "'; --help lists them");
+            } else if (equals != std::string::npos) {
+                _options[option] = argument.substr(equals + 1);
+                if (_options[option].empty())
+                    refuse(option + " needs a value");
+            } else {
+                // An option that follows at once is taken for a forgotten value rather than for a file of that name.
+                if (index + 1 == argumentCount || std::string_view(arguments[index + 1]).starts_with("--") ||
+                    !*arguments[index + 1])
+                    refuse(option + " needs a value");
+                _options[option] = arguments[++index];
+            }
         }
     }
     if (_operand.empty())
         refuse("no " + operandName() + " given");
+}
+
+void CommandLine::takeOperand(const std::string& argument) {
+    if (!_operand.empty())
+        refuse("one " + operandName() + " only, but '" + argument + "' follows '" + _operand + "'");
+    if (argument.empty())
+        refuse("the " + operandName() + " is empty");
+    _operand = argument;
 }
 
 std::optional<std::string> CommandLine::value(const std::string& option) const {
@@ -96,6 +117,12 @@ void CommandLine::requireWritableFile(const std::string& path) const {
         fail(PNFormat("cannot write %@: there is no folder %@", path, folder));
     if (access(folder.c_str(), W_OK | X_OK) != 0)
         fail(PNFormat("cannot write %@: %@", path, std::strerror(errno)));
+}
+
+void CommandLine::requireNewFile(const std::string& path) const {
+    requireWritableFile(path);
+    if (std::error_code ignored; std::filesystem::exists(std::filesystem::symlink_status(path, ignored)))
+        fail(path + " exists already");
 }
 
 void CommandLine::exitWithUsage() const {

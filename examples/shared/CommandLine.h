@@ -8,7 +8,14 @@
 #include <string>
 #include <vector>
 
-/// The arguments of an example: options that begin with "--", and one operand, which does not begin with "-".
+/// The lines of --help on --version and --help, the same in each example.
+inline constexpr const char* commonOptionsHelp = R"(  --version         prints the version of the library, and ends
+  --help, -h        prints this
+)";
+
+/// The arguments of an example: options that begin with "--", and one operand, which does not begin with "-" unless it
+/// comes after "--". An option's value follows it, as in "--size 960x540", or is joined to it by "=", as in
+/// "--size=960x540". -h is --help, and --version prints the version of the library.
 ///
 /// A bad argument is told of in one line that begins with the program's name, and ends the program with 2; a failure
 /// that stops it from doing its work ends it with 1.
@@ -25,7 +32,7 @@ public:
 
     /// Like the functions below, it says what is wrong and exits with 2 when an argument is bad, or prints the usage
     /// line when there are none. With --help it prints the usage line and the help on standard output, and exits
-    /// with 0.
+    /// with 0; so does --version with the program's name and the library's version.
     CommandLine(int argumentCount, char** arguments, Syntax syntax);
 
     const std::string& operand() const { return _operand; }
@@ -56,8 +63,11 @@ public:
     static void complain(const std::string& fault);
     /// Fails unless a file can be written at the path: one that is not a folder, in a folder that takes new files.
     void requireWritableFile(const std::string& path) const;
+    /// Fails unless nothing is at the path yet, and a file can be written there.
+    void requireNewFile(const std::string& path) const;
 
 private:
+    void takeOperand(const std::string& argument);
     [[noreturn]] void exitWithUsage() const;
     std::string programName() const;
     std::string operandName() const;

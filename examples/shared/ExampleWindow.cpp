@@ -11,9 +11,11 @@
 #include "platform/toolkit/PNScreen.h"
 #include "platform/toolkit/strip/PNKeyrailWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
 
 namespace {
 
@@ -71,7 +73,31 @@ void showControlStrip(PNWindow& window) {
     PNMake<PNKeyrailWindow>()->showBelow(window);
 }
 
+std::vector<std::string> namedPlatforms() {
+    const char* list = std::getenv("QT_QPA_PLATFORM");
+    std::vector<std::string> platforms;
+    for (std::string_view rest = list ? list : ""; !rest.empty();) {
+        const std::string_view platform = rest.substr(0, rest.find(';'));
+        rest.remove_prefix(std::min(rest.size(), platform.size() + 1));
+        // What follows a colon are options for the platform.
+        if (!platform.empty() && platform.front() != ':')
+            platforms.emplace_back(platform.substr(0, platform.find(':')));
+    }
+    return platforms;
+}
+
+std::optional<std::string> unusablePlatformFault() {
+    // Qt ends the program when a platform cannot start, and most of those that it has need what a desktop lacks.
+    constexpr std::string_view usable[] = {"xcb", "wayland", "wayland-egl", "offscreen"};
+    for (const auto& platform : namedPlatforms())
+        if (std::find(std::begin(usable), std::end(usable), platform) == std::end(usable))
+            return PNFormat("the platform '%@' is none of xcb, wayland, wayland-egl and offscreen", platform);
+    return std::nullopt;
+}
+
 std::optional<std::string> unreachableDisplayFault() {
+    if (auto fault = unusablePlatformFault())
+        return fault;
     const std::vector<std::string> displays = PNScreen::unreachableDisplays();
     if (displays.empty())
         return std::nullopt;
@@ -87,6 +113,13 @@ void requireDisplay(const CommandLine& arguments) {
         arguments.fail(*fault + "; --screenshot PNG saves a picture of the window instead");
     if (PNScreen::mainScreen()->isOffScreen())
         arguments.fail("there is no display to show the window on; --screenshot PNG saves a picture of it instead");
+}
+
+void prepareForScreenshot() {
+    // The library goes off screen by itself when a display does not answer, but leaves a platform that it does not
+    // know to Qt.
+    if (unusablePlatformFault())
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
 void runUntilClosed(PNWindow& window, const std::function<bool()>& isOver) {

@@ -11,11 +11,19 @@ std::shared_ptr<PNWindow> showExampleWindow(const std::shared_ptr<PNView>& view,
 /// Adds the control strip below the window, which owns it.
 void showControlStrip(PNWindow& window);
 
-/// What to say when the environment names displays, but none of them answers. It makes no Qt application.
+/// The platforms that QT_QPA_PLATFORM names, in the order in which Qt tries them, without their options.
+std::vector<std::string> namedPlatforms();
+
+/// What to say when QT_QPA_PLATFORM names a platform that cannot show the window, or when the environment names
+/// displays, but none of those that Qt would try answers. It makes no Qt application.
 std::optional<std::string> unreachableDisplayFault();
 
 /// Fails unless there is a display to show windows on. Without one, a window is only good for a screenshot.
 void requireDisplay(const CommandLine& arguments);
+
+/// Lets the windows of a screenshot be drawn off screen whatever platform QT_QPA_PLATFORM names. Before the first
+/// window.
+void prepareForScreenshot();
 
 /// Runs the application until the user closes the window, or until `isOver` holds.
 void runUntilClosed(PNWindow& window, const std::function<bool()>& isOver = {});

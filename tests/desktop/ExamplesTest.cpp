@@ -8,9 +8,13 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <regex>
+#include <sstream>
 
 using namespace testing;
 
@@ -42,9 +46,20 @@ TEST(Examples, HelpTellsWhatEachOptionAndKeyDoes) {
         for (auto each = std::sregex_iterator(usage.begin(), usage.end(), option); each != std::sregex_iterator();
              ++each)
             EXPECT_THAT(help.output, HasSubstr("\n  " + (*each)[1].str() + " ")) << (*each)[1];
-        EXPECT_THAT(help.output, HasSubstr("\n  --help "));
+        EXPECT_THAT(help.output, HasSubstr("\n  --help, -h "));
+        EXPECT_THAT(help.output, HasSubstr("\n  --version "));
         for (const auto& key : keys)
             EXPECT_THAT(help.output, HasSubstr("\n  " + key + " "));
+        EXPECT_EQ(
+            runProgramBlocking({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", buildPath("bin/" + program), "-h"})
+                .output,
+            help.output);
+
+        const auto version = runProgramBlocking(
+            {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", buildPath("bin/" + program), "--version"});
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.errors, "");
+        EXPECT_THAT(version.output, MatchesRegex(program + " \\(Telbrin\\) [0-9]+\\.[0-9]+\\.[0-9]+\n"));
 
         const auto bare =
             runProgramBlocking({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", buildPath("bin/" + program)});
@@ -59,14 +74,15 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
     const std::string directory = makeTemporaryDirectory();
     const std::string film = fixturePath(Fixture::VideoOnly);
     const std::string taken = directory + "/taken.mov";
-    writeFile(taken, "");
+    writeFile(taken, "kept");
     const std::string damaged = directory + "/damaged.mp4";
     writeFile(damaged, readFile(film).substr(0, 200));
     const std::string nowhere = directory + "/gone/out.mov";
-    const std::string staleScreenshots[] = {directory + "/stale-x11.png", directory + "/stale-wayland.png"};
+    const std::string staleScreenshots[] = {directory + "/stale-x11.png", directory + "/stale-wayland.png",
+                                            directory + "/named-x11.png", directory + "/unknown-platform.png"};
 
-    // Usage errors end with 2, failures with 1. A display that is named but does not answer is none: a screenshot is
-    // taken all the same, and with nothing wrong nothing is said.
+    // Usage errors end with 2, failures with 1. A display that is named but does not answer is none, and so is one of a
+    // platform that cannot show the window: a screenshot is taken all the same, and with nothing wrong nothing is said.
     enum class Display { Private, None, OffScreen, StaleX11, StaleWayland, StaleBoth };
     struct Case {
         std::string program;
@@ -74,6 +90,7 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
         Display display;
         int status;
         std::string line;
+        std::vector<std::string> environment = {};
     };
     const Case cases[] = {
         {"telbrin-player",
@@ -87,7 +104,24 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
         {"telbrin-player", {"--size", "+960x540", film}, Display::None, 2, "telbrin-player: bad size '+960x540'; "},
         {"telbrin-player", {"--size", "960x540.5", film}, Display::None, 2, "telbrin-player: bad size '960x540.5'; "},
         {"telbrin-player", {"--bogus", film}, Display::None, 2, "telbrin-player: unknown option '--bogus'; "},
-        {"telbrin-player", {"-h"}, Display::None, 2, "telbrin-player: unknown option '-h'; --help lists them"},
+        {"telbrin-player", {"-x", film}, Display::None, 2, "telbrin-player: unknown option '-x'; --help lists them"},
+        {"telbrin-player", {"--play=yes", film}, Display::None, 2, "telbrin-player: --play takes no value"},
+        {"telbrin-player", {"--controls=", film}, Display::None, 2, "telbrin-player: --controls needs a value"},
+        {"telbrin-player", {"--controls", "", film}, Display::None, 2, "telbrin-player: --controls needs a value"},
+        {"telbrin-player",
+         {"--controls=sideways", film},
+         Display::None,
+         2,
+         "telbrin-player: unknown controls style 'sideways'; "},
+        {"telbrin-player", {"--size=12", film}, Display::None, 2, "telbrin-player: bad size '12'; "},
+        {"telbrin-player", {"--bogus=1", film}, Display::None, 2, "telbrin-player: unknown option '--bogus'; "},
+        {"telbrin-player", {"-dash.mp4"}, Display::None, 2, "telbrin-player: unknown option '-dash.mp4'; "},
+        {"telbrin-player",
+         {"--controls=floating", "--", "-dash.mp4"},
+         Display::Private,
+         1,
+         "-dash.mp4: The media could not be found."},
+        {"telbrin-player", {"--", film, "--play"}, Display::None, 2, "telbrin-player: one FILE|URL only, "},
         {"telbrin-player", {film, "--trim"}, Display::None, 2, "telbrin-player: --trim needs a value"},
         {"telbrin-player", {"--trim", "--play", film}, Display::None, 2, "telbrin-player: --trim needs a value"},
         {"telbrin-player",
@@ -99,6 +133,48 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
         {"telbrin-player", {"--play"}, Display::None, 2, "telbrin-player: no FILE|URL given"},
         {"telbrin-player", {film}, Display::None, 1, "telbrin-player: there is no display to show the window on; "},
         {"telbrin-player", {film}, Display::StaleX11, 1, "telbrin-player: the display :4321 could not be reached; "},
+        {"telbrin-player",
+         {film},
+         Display::StaleX11,
+         1,
+         "telbrin-player: the display :4321 could not be reached; ",
+         {"QT_QPA_PLATFORM=xcb"}},
+        {"telbrin-player",
+         {film},
+         Display::None,
+         1,
+         "telbrin-player: there is no display to show the window on; ",
+         {"QT_QPA_PLATFORM=xcb"}},
+        {"telbrin-player",
+         {film},
+         Display::StaleWayland,
+         1,
+         "telbrin-player: the display telbrin-gone could not be reached; ",
+         {"QT_QPA_PLATFORM=wayland"}},
+        {"telbrin-player",
+         {film},
+         Display::Private,
+         1,
+         "telbrin-player: the platform 'nonsense' is none of xcb, wayland, wayland-egl and offscreen; ",
+         {"QT_QPA_PLATFORM=nonsense"}},
+        {"telbrin-player",
+         {film},
+         Display::Private,
+         1,
+         "telbrin-player: the platform 'eglfs' is none of ",
+         {"QT_QPA_PLATFORM=xcb;eglfs"}},
+        {"telbrin-player",
+         {"--screenshot", staleScreenshots[2], film},
+         Display::StaleX11,
+         0,
+         "",
+         {"QT_QPA_PLATFORM=xcb"}},
+        {"telbrin-player",
+         {"--screenshot", staleScreenshots[3], film},
+         Display::Private,
+         0,
+         "",
+         {"QT_QPA_PLATFORM=nonsense"}},
         {"telbrin-player",
          {film},
          Display::StaleWayland,
@@ -122,6 +198,16 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
          1,
          "telbrin-player: cannot write " + directory + "/gone/window.png: "},
         {"telbrin-player",
+         {"--trim", taken, film},
+         Display::Private,
+         1,
+         "telbrin-player: " + taken + " exists already\n"},
+        {"telbrin-player",
+         {"--trim=" + taken, film},
+         Display::None,
+         1,
+         "telbrin-player: " + taken + " exists already\n"},
+        {"telbrin-player",
          {directory + "/missing.mp4"},
          Display::Private,
          1,
@@ -134,6 +220,18 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
          "telbrin-recorder: unknown controls style 'sideways'; one of inline, floating, devices"},
         {"telbrin-recorder", {"--bogus", taken}, Display::None, 2, "telbrin-recorder: unknown option '--bogus'"},
         {"telbrin-recorder", {"--test-camera"}, Display::None, 2, "telbrin-recorder: no OUTPUT given"},
+        {"telbrin-recorder", {"--audio=yes", taken}, Display::None, 2, "telbrin-recorder: --audio takes no value"},
+        {"telbrin-recorder",
+         {"--controls=devices", "--", "-take.mov"},
+         Display::None,
+         1,
+         "telbrin-recorder: there is no display "},
+        {"telbrin-recorder",
+         {directory + "/new.mov"},
+         Display::StaleX11,
+         1,
+         "telbrin-recorder: the display :4321 could not be reached; ",
+         {"QT_QPA_PLATFORM=xcb"}},
         {"telbrin-recorder", {taken}, Display::Private, 1, "telbrin-recorder: " + taken + " exists already"},
         {"telbrin-recorder", {nowhere}, Display::Private, 1, "telbrin-recorder: cannot write " + nowhere + ": "},
         {"telbrin-recorder", {directory + "/new.mov"}, Display::None, 1, "telbrin-recorder: there is no display "},
@@ -157,6 +255,54 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
          Display::StaleBoth,
          1,
          "telbrin-qt-host: the displays telbrin-gone and :4321 could not be reached\n"},
+        {"telbrin-qt-host", {"-x", film}, Display::OffScreen, 2, "telbrin-qt-host: unknown option '-x'"},
+        {"telbrin-qt-host", {"-dash.mp4"}, Display::OffScreen, 2, "telbrin-qt-host: unknown option '-dash.mp4'"},
+        {"telbrin-qt-host", {"--", "-dash.mp4"}, Display::Private, 1, "-dash.mp4: The media could not be found."},
+        {"telbrin-qt-host",
+         {film},
+         Display::StaleX11,
+         1,
+         "telbrin-qt-host: the display :4321 could not be reached\n",
+         {"QT_QPA_PLATFORM=xcb"}},
+        {"telbrin-qt-host",
+         {"-platform", "xcb", film},
+         Display::StaleX11,
+         1,
+         "telbrin-qt-host: the display :4321 could not be reached\n"},
+        {"telbrin-qt-host",
+         {"-display", ":4321", film},
+         Display::Private,
+         1,
+         "telbrin-qt-host: the display :4321 could not be reached\n"},
+        {"telbrin-qt-host", {"-platform", "xcb", film}, Display::None, 1, "telbrin-qt-host: there is no display "},
+        {"telbrin-qt-host",
+         {"-platform", "wayland", film},
+         Display::None,
+         1,
+         "telbrin-qt-host: the display wayland-0 could not be reached\n"},
+        {"telbrin-qt-host",
+         {"-platform", "wayland", film},
+         Display::StaleWayland,
+         1,
+         "telbrin-qt-host: the display telbrin-gone could not be reached\n"},
+        {"telbrin-qt-host",
+         {"-platform", "wayland", film},
+         Display::Private,
+         1,
+         "telbrin-qt-host: the display wayland-0 could not be reached\n"},
+        {"telbrin-qt-host", {film, "-platform"}, Display::Private, 2, "telbrin-qt-host: -platform needs a value\n"},
+        {"telbrin-qt-host", {"-platform", "", film}, Display::Private, 2, "telbrin-qt-host: -platform needs a value\n"},
+        {"telbrin-qt-host",
+         {"--platform", "nonsense", film},
+         Display::Private,
+         1,
+         "telbrin-qt-host: the platform 'nonsense' is none of "},
+        {"telbrin-qt-host",
+         {film},
+         Display::Private,
+         1,
+         "telbrin-qt-host: the platform 'nonsense' is none of ",
+         {"QT_QPA_PLATFORM=nonsense"}},
         {"telbrin-qt-host",
          {directory + "/missing.mp4"},
          Display::Private,
@@ -164,7 +310,7 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
          directory + "/missing.mp4: The media could not be found."},
         {"telbrin-qt-host", {damaged}, Display::Private, 1, damaged + ": The media is damaged"},
     };
-    for (const auto& [program, arguments, display, status, line] : cases) {
+    for (const auto& [program, arguments, display, status, line, environment] : cases) {
         std::vector<std::string> command{"timeout", "30", "env"};
         if (display != Display::Private && display != Display::OffScreen)
             command.insert(command.end(), {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"});
@@ -175,10 +321,14 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
         command.push_back(quietLeakCheck());
         if (display == Display::OffScreen)
             command.emplace_back("QT_QPA_PLATFORM=offscreen");
+        command.insert(command.end(), environment.begin(), environment.end());
         command.push_back(buildPath("bin/" + program));
         command.insert(command.end(), arguments.begin(), arguments.end());
 
-        std::string shown = program;
+        std::string shown;
+        for (const auto& setting : environment)
+            shown += setting + " ";
+        shown += program;
         for (const auto& argument : arguments)
             shown += " " + argument;
         SCOPED_TRACE(shown);
@@ -188,7 +338,7 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
         EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), line.empty() ? 0 : 1) << result.errors;
         EXPECT_EQ(result.output, "");
     }
-    EXPECT_EQ(readFile(taken), "");
+    EXPECT_EQ(readFile(taken), "kept");
     for (const auto& screenshot : staleScreenshots)
         EXPECT_THAT(readFile(screenshot), StartsWith("\x89PNG")) << screenshot;
 }
@@ -212,6 +362,80 @@ TEST(Examples, ThePlayerRefusesToExportAnEmptySelection) {
     EXPECT_EQ(player.output(), "");
     EXPECT_EQ(player.errors(), "telbrin-player: nothing is selected: the selection starts and ends at 4.000 s\n");
     EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+TEST(Examples, ThePlayerOpensEachMediaTypeThatItsDesktopEntryNames) {
+    // How to make a second of each type, after a picture and a tone as the inputs.
+    const std::map<std::string, std::pair<std::string, std::vector<std::string>>> recipes = {
+        {"video/mp4", {"mp4", {"-c:v", "libx264", "-c:a", "aac"}}},
+        {"video/quicktime", {"mov", {"-c:v", "libx264", "-c:a", "aac"}}},
+        {"video/x-matroska", {"mkv", {"-c:v", "libx264", "-c:a", "aac"}}},
+        {"video/webm", {"webm", {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-c:a", "libopus"}}},
+        {"video/x-msvideo", {"avi", {"-c:v", "mpeg4", "-c:a", "pcm_s16le"}}},
+        {"video/mpeg", {"mpg", {"-c:v", "mpeg1video", "-c:a", "mp2"}}},
+        {"video/mp2t", {"ts", {"-c:v", "libx264", "-c:a", "aac"}}},
+        {"video/x-flv", {"flv", {"-c:v", "libx264", "-c:a", "aac"}}},
+        {"video/ogg", {"ogv", {"-c:v", "libtheora", "-c:a", "libvorbis"}}},
+        {"video/3gpp", {"3gp", {"-c:v", "libx264", "-c:a", "aac"}}},
+        {"video/x-ms-wmv", {"wmv", {"-c:v", "wmv2", "-c:a", "wmav2"}}},
+        {"audio/mpeg", {"mp3", {"-vn", "-c:a", "libmp3lame"}}},
+        {"audio/mp4", {"m4a", {"-vn", "-c:a", "aac"}}},
+        {"audio/aac", {"aac", {"-vn", "-c:a", "aac"}}},
+        {"audio/flac", {"flac", {"-vn", "-c:a", "flac"}}},
+        {"audio/ogg", {"oga", {"-vn", "-c:a", "flac"}}},
+        {"audio/x-vorbis+ogg", {"ogg", {"-vn", "-c:a", "libvorbis"}}},
+        {"audio/opus", {"opus", {"-vn", "-c:a", "libopus"}}},
+        {"audio/x-wav", {"wav", {"-vn", "-c:a", "pcm_s16le"}}},
+        {"audio/x-aiff", {"aiff", {"-vn", "-c:a", "pcm_s16be"}}},
+        {"audio/webm", {"weba", {"-vn", "-c:a", "libopus", "-f", "webm"}}},
+        {"audio/x-matroska", {"mka", {"-vn", "-c:a", "libvorbis"}}},
+        {"audio/ac3", {"ac3", {"-vn", "-c:a", "ac3"}}},
+    };
+    const std::string entry = readFile(buildPath("share/applications/telbrin-player.desktop"));
+    std::smatch list;
+    ASSERT_TRUE(std::regex_search(entry, list, std::regex("\nMimeType=(.+);\n"))) << entry;
+    std::vector<std::string> types;
+    std::stringstream names(list[1].str());
+    for (std::string type; std::getline(names, type, ';');)
+        types.push_back(type);
+    ASSERT_FALSE(types.empty());
+
+    const std::string directory = makeTemporaryDirectory();
+    std::vector<std::string> files;
+    for (const auto& type : types) {
+        ASSERT_TRUE(recipes.contains(type)) << "No way to make " << type;
+        const auto& [extension, settings] = recipes.at(type);
+        files.push_back(directory + "/sample." + extension);
+        std::vector<std::string> command{"ffmpeg",
+                                         "-v",
+                                         "error",
+                                         "-f",
+                                         "lavfi",
+                                         "-i",
+                                         "testsrc2=d=1:s=160x90:r=25",
+                                         "-f",
+                                         "lavfi",
+                                         "-i",
+                                         "sine=d=1:sample_rate=48000",
+                                         "-pix_fmt",
+                                         "yuv420p"};
+        command.insert(command.end(), settings.begin(), settings.end());
+        command.push_back(files.back());
+        ASSERT_EQ(runProgramBlocking(command).status, 0) << type;
+    }
+    // A few at a time.
+    for (std::size_t first = 0; first < files.size(); first += 4) {
+        std::vector<std::unique_ptr<ChildProcess>> players;
+        for (std::size_t index = first; index < std::min(first + 4, files.size()); ++index)
+            players.push_back(std::make_unique<ChildProcess>(
+                std::vector<std::string>{"env", quietLeakCheck(), buildPath("bin/telbrin-player"), "--screenshot",
+                                         files[index] + ".png", files[index]}));
+        for (std::size_t index = first; index < first + players.size(); ++index) {
+            ChildProcess& player = *players[index - first];
+            EXPECT_EQ(player.blockUntilExit(), 0) << types[index] << ": " << player.errors();
+            EXPECT_EQ(player.errors(), "") << types[index];
+        }
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <regex>
 
 #include <unistd.h>
@@ -68,6 +69,30 @@ protected:
         return volumes;
     }
 
+    /// Expects the desktop entry that the one player on the bus names to be installed, under the name that it gives
+    /// itself, with an installed icon, and to open the program with a file or address. The build tree is laid out as
+    /// an installed prefix is: the programs in bin, the entries and icons in share.
+    static void expectInstalledDesktopEntry(const std::string& program) {
+        const std::string name = quoted(property("org.mpris.MediaPlayer2", "DesktopEntry"));
+        const std::string path = buildPath("share/applications/" + name + ".desktop");
+        ASSERT_TRUE(!name.empty() && std::filesystem::is_regular_file(path)) << path;
+        const std::string entry = readFile(path);
+        EXPECT_THAT(entry,
+                    testing::HasSubstr("\nName=" + quoted(property("org.mpris.MediaPlayer2", "Identity")) + "\n"));
+        EXPECT_THAT(entry, testing::HasSubstr("\nExec=" + program + " %u\n"));
+        EXPECT_TRUE(std::filesystem::is_regular_file(buildPath("bin/" + program)));
+        std::smatch icon;
+        ASSERT_TRUE(std::regex_search(entry, icon, std::regex("\nIcon=(.+)\n"))) << entry;
+        EXPECT_THAT(readFile(buildPath("share/icons/hicolor/scalable/apps/" + icon[1].str() + ".svg")),
+                    testing::StartsWith("<svg "));
+    }
+
+    /// The text of a string that dbus-send printed.
+    static std::string quoted(const std::string& printed) {
+        std::smatch found;
+        return std::regex_match(printed, found, std::regex("string \"(.*)\"\n")) ? found[1].str() : "";
+    }
+
     template <class View>
     static std::shared_ptr<View> open(Fixture fixture) {
         const auto view = PNMake<View>();
@@ -107,6 +132,7 @@ TEST_F(NowPlayingOnDesktop, TheExamplePlayerAnswersAsMPRISClientsExpect) {
     const ChildProcess player({buildPath("bin/telbrin-player"), fixturePath(Fixture::Feature)});
     ASSERT_TRUE(comesToRead("{{status}} {{position}}", "Paused 0"));
     EXPECT_EQ(property("org.mpris.MediaPlayer2", "DesktopEntry"), "string \"telbrin-player\"\n");
+    expectInstalledDesktopEntry("telbrin-player");
     EXPECT_THAT(callProperties("GetAll", "org.mpris.MediaPlayer2", {}).output, testing::HasSubstr("DesktopEntry"));
     // The desktop counts the position on by itself, and is told of no change.
     const std::string introspection =
@@ -329,6 +355,7 @@ TEST_F(NowPlayingOnDesktop, APlayerIsKnownByTheNamesThatItsHostGave) {
     })) << host.errors();
     EXPECT_EQ(property("org.mpris.MediaPlayer2", "Identity"), "string \"Telbrin Qt Host\"\n");
     EXPECT_EQ(property("org.mpris.MediaPlayer2", "DesktopEntry"), "string \"org.telbrin.QtHost\"\n");
+    expectInstalledDesktopEntry("telbrin-qt-host");
 
     const ChildProcess player({buildPath("bin/telbrin-player"), fixturePath(Fixture::Feature)});
     ASSERT_TRUE(waitUntil([&] { return playerctl({"--list-all"}).starts_with("telbrin-player"); }));

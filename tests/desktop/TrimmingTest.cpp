@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
 namespace {
 
 using enum TLPlayerViewTrimResult;
@@ -194,36 +198,52 @@ TEST(Trimming, TheKeyboardAndAScreenReaderMoveTheHandlesOfEveryBar) {
     }
 }
 
-TEST(Trimming, TheExamplePlayerExportsTheSelection) {
-    const std::string output = makeTemporaryDirectory() + "/trimmed.mov";
-    const std::vector<std::string> command{buildPath("bin/telbrin-player"), "--trim", output,
-                                           fixturePath(Fixture::VideoOnly)};
+TEST(Trimming, TheExamplePlayerExportsTheSelectionIntoANewFileOnly) {
+    const std::string directory = makeTemporaryDirectory();
+    const std::string player = buildPath("bin/telbrin-player"), film = fixturePath(Fixture::VideoOnly);
     TestDesktop desktop;
     // Until the media has loaded there is no bar, and these keys do nothing that lasts.
-    const auto pressUntilExit = [&](ChildProcess& player, const std::vector<std::string>& keys) {
+    const auto pressUntilExit = [&](ChildProcess& trimming, const std::vector<std::string>& keys,
+                                    const std::function<void()>& beforeKeys = {}) {
         const std::string id =
-            desktop.xdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(player.id())});
+            desktop.xdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(trimming.id())});
         desktop.xdotool({"windowactivate", "--sync", id.substr(0, id.find('\n'))});
-        for (int count = 0; count < 30 && !player.waitForExit(1); ++count)
+        if (beforeKeys)
+            beforeKeys();
+        for (int count = 0; count < 30 && !trimming.waitForExit(1); ++count)
             desktop.xdotool(keys);
-        return player.waitForExit();
+        return trimming.waitForExit();
+    };
+    const auto filesIn = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(directory))
+            names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
     };
 
-    ChildProcess trimming(command);
+    const std::string output = directory + "/trimmed.mov";
+    ChildProcess trimming({player, "--trim", output, film});
     EXPECT_EQ(pressUntilExit(trimming, {"key", "Tab", "Right", "Return"}), 0) << trimming.errors();
     EXPECT_EQ(trimming.output(), "0.200 4.000\n");
     EXPECT_EQ(ProbedMovie(output).frameNumbers().at(0), 6);
     EXPECT_NEAR(ProbedMovie(output).duration(), 3.8, 0.03);
 
-    ChildProcess failing({command[0], "--trim", output, output});
-    EXPECT_EQ(pressUntilExit(failing, {"key", "Tab", "Right", "Return"}), 1);
-    EXPECT_NE(failing.errors().find("It would replace the original."), std::string::npos);
-    EXPECT_NEAR(ProbedMovie(output).duration(), 3.8, 0.03);
+    // A file that comes to be at the output while the user trims is kept, and nothing of the trim is left beside it.
+    const std::string later = directory + "/later.mov";
+    ChildProcess overtaken({player, "--trim", later, film});
+    EXPECT_EQ(pressUntilExit(overtaken, {"key", "Tab", "Right", "Return"}, [&] { writeFile(later, "kept"); }), 1);
+    const std::string refusal = "telbrin-player: " + later + " came to exist while trimming; it is left as it was\n";
+    EXPECT_TRUE(overtaken.errors().starts_with(refusal)) << overtaken.errors();
+    EXPECT_EQ(readFile(later), "kept");
+    EXPECT_EQ(filesIn(), (std::vector<std::string>{"later.mov", "trimmed.mov"}));
 
-    ChildProcess cancelling(command);
+    const std::string cancelled = directory + "/cancelled.mov";
+    ChildProcess cancelling({player, "--trim", cancelled, film});
     EXPECT_EQ(pressUntilExit(cancelling, {"key", "Escape"}), 1);
     EXPECT_EQ(cancelling.output(), "");
-    EXPECT_EQ(runProgram({command[0], "--trim", output, output + ".missing"}).status, 1);
+    EXPECT_FALSE(std::filesystem::exists(cancelled));
+    EXPECT_EQ(runProgram({player, "--trim", cancelled, output + ".missing"}).status, 1);
 }
 
 } // namespace

@@ -15,7 +15,8 @@ public:
     /// A screen of 1920 × 1200 points that exists only in memory. Its windows work like any other, unseen.
     static std::shared_ptr<PNScreen> offScreen(double backingScaleFactor = 1);
     /// The displays that the environment names when none of them answers, so that the one screen is off screen: ":1",
-    /// "wayland-0". It may be asked before there is a Qt application, and makes none.
+    /// "wayland-0". When QT_QPA_PLATFORM names xcb or wayland, or a list of them, those are the displays of the
+    /// platforms that it names. It may be asked before there is a Qt application, and makes none.
     static std::vector<std::string> unreachableDisplays();
 
     virtual DWRect frame() const = 0;

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <optional>
+
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
@@ -102,13 +105,41 @@ bool answersWayland(const std::string& display) {
     return !folder.empty() && listensAtLocalSocket(folder + "/" + display);
 }
 
+struct Display {
+    std::string name;
+    bool (*answers)(const std::string&);
+};
+
+/// The displays that Qt tries in turn: those of the platforms that QT_QPA_PLATFORM names, as in "wayland;xcb", or else
+/// whichever the environment names. Nothing when a platform needs none of them, or is one that only Qt knows.
+std::optional<std::vector<Display>> displaysToTry() {
+    const std::string wayland = environment("WAYLAND_DISPLAY"), x11 = environment("DISPLAY");
+    const std::string platforms = environment("QT_QPA_PLATFORM");
+    if (platforms.empty())
+        return std::vector<Display>{{wayland, &answersWayland}, {x11, &answersX11}};
+    std::vector<Display> displays;
+    for (std::size_t start = 0; start <= platforms.size();) {
+        const std::size_t end = std::min(platforms.find(';', start), platforms.size());
+        // What follows a colon are options for the platform.
+        const std::string platform = platforms.substr(start, std::min(platforms.find(':', start), end) - start);
+        start = end + 1;
+        if (platform == "xcb")
+            displays.push_back({x11, &answersX11});
+        else if (platform.starts_with("wayland"))
+            displays.push_back({wayland.empty() ? "wayland-0" : wayland, &answersWayland});
+        else if (!platform.empty())
+            return std::nullopt;
+    }
+    return displays;
+}
+
 std::vector<std::string> findUnreachableDisplays() {
     // A client that was handed its connection has nothing to look for.
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
         return {};
-    const std::string wayland = environment("WAYLAND_DISPLAY"), x11 = environment("DISPLAY");
+    const auto displays = displaysToTry();
     std::vector<std::string> unreachable;
-    for (const auto& [display, answers] : {std::pair(wayland, &answersWayland), std::pair(x11, &answersX11)}) {
+    for (const auto& [display, answers] : displays.value_or(std::vector<Display>())) {
         if (display.empty())
             continue;
         if (answers(display))
@@ -123,4 +154,10 @@ std::vector<std::string> findUnreachableDisplays() {
 const std::vector<std::string>& unreachableDisplays() {
     static const std::vector<std::string> displays = findUnreachableDisplays();
     return displays;
+}
+
+bool namesNoDisplay() {
+    const auto displays = displaysToTry();
+    return displays &&
+           std::all_of(displays->begin(), displays->end(), [](const Display& display) { return display.name.empty(); });
 }

@@ -14,8 +14,7 @@ void ensureQtApplication() {
 
     // Qt ends the process when the display it was sent to does not answer, so a display that does not is left out as
     // one that is not there.
-    const bool hasNoScreen = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-                             qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    const bool hasNoScreen = namesNoDisplay();
     const std::vector<std::string>& unreachable = unreachableDisplays();
     for (const std::string& display : unreachable)
         PNLog::standard().write(PNLogType::Error,
