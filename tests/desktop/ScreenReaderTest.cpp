@@ -392,4 +392,44 @@ TEST(ScreenReader, TheStripsSubtitlesButtonTellsWhetherSubtitlesShow) {
     EXPECT_TRUE(subtitlesShow());
 }
 
+TEST(ScreenReader, NamesTheQtHostsWindowAndTheViewInItOnX11AndOnWayland) {
+    const ScreenReader screenReader;
+    const TestDesktop desktop;
+    const std::string film = fixturePath(Fixture::Feature);
+    for (const bool onWayland : {false, true}) {
+        SCOPED_TRACE(onWayland ? "Wayland" : "X11");
+        std::optional<ChildProcess> weston;
+        std::vector<std::string> arguments{buildPath("bin/telbrin-qt-host"), film};
+        if (onWayland) {
+            weston.emplace(std::vector<std::string>{"weston", "--backend=headless-backend.so", "--socket=telbrin",
+                                                    "--idle-time=0"});
+            const std::string socket = std::string(getenv("XDG_RUNTIME_DIR")) + "/telbrin";
+            ASSERT_TRUE(waitUntil([&] { return access(socket.c_str(), F_OK) == 0; })) << weston->errors();
+            arguments.insert(arguments.begin(),
+                             {"env", "-u", "DISPLAY", "WAYLAND_DISPLAY=telbrin", "QT_QPA_PLATFORM=wayland"});
+        }
+        ChildProcess host(arguments);
+        std::vector<Element> elements;
+        const auto controlsInView = [&] {
+            elements = readScreen(host.id());
+            return std::ranges::any_of(elements, [](const Element& element) {
+                return element.name == "Play/pause" && element.window == "Player";
+            });
+        };
+        std::string read;
+        EXPECT_TRUE(waitUntil(controlsInView)) << [&] {
+            for (const Element& element : elements)
+                read += element.window + " | " + element.role + " | " + element.name + "\n";
+            return read;
+        }() << host.errors();
+        // The top-level is named by the film, and the view in it as what it is.
+        ASSERT_FALSE(elements.empty());
+        EXPECT_EQ(elements.front().name, std::filesystem::path(film).filename().string());
+        EXPECT_EQ(std::ranges::count(elements, "frame", &Element::role), 1);
+        for (const Element& element : elements)
+            EXPECT_TRUE(isInSentenceCase(element.name)) << element.role << " reads as " << element.name;
+        host.stop(SIGTERM);
+    }
+}
+
 } // namespace

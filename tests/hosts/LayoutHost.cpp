@@ -20,6 +20,7 @@
 namespace {
 
 QWidget* embed(const std::shared_ptr<PNWindow>& window, const std::shared_ptr<TLPlayerView>& view) {
+    window->setTitle("Player"); // what a screen reader calls the view
     window->setContentView(view);
     window->makeFirstResponder(view.get());
     QWidget* widget = PNQtWidgetForWindow(window);
