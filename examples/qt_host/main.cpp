@@ -104,10 +104,14 @@ int main(int argumentCount, char** arguments) {
     const auto view = PNMake<TLPlayerView>();
     view->setPlayer(PNMake<TLPlayer>(url));
     const auto playerWindow = PNMake<PNWindow>(DWRect(0, 0, 640, 360), PNWindowStyleMask::Borderless);
+    // What a screen reader calls the view.
+    playerWindow->setTitle("Player");
     playerWindow->setContentView(view);
     playerWindow->makeFirstResponder(view.get());
 
     QWidget window;
+    // The title tells whether it plays; a screen reader names the window by the film.
+    window.setAccessibleName(QString::fromStdString(url.lastPathComponent()));
     QWidget* player = PNQtWidgetForWindow(playerWindow);
     auto* status = new QLabel;
     auto* layout = new QVBoxLayout(&window);

@@ -23,14 +23,28 @@ using std::to_string;
 /// A program's window on the private display, in which a fixture is playing.
 class HostTest : public testing::Test {
 protected:
-    void start(std::vector<std::string> arguments) {
-        arguments.front() = buildPath("bin/" + arguments.front());
+    /// An example by its name, or a program by its path. Its window, when the name of that is given.
+    void start(std::vector<std::string> arguments, const std::string& windowName = {}) {
+        if (!arguments.front().starts_with('/'))
+            arguments.front() = buildPath("bin/" + arguments.front());
         arguments.push_back(fixturePath(Fixture::LongMovie));
         host = std::make_unique<ChildProcess>(arguments);
-        std::istringstream(desktop.xdotool({"search", "--sync", "--onlyvisible", "--pid", to_string(host->id())})) >>
-            id;
-        ASSERT_TRUE(waitUntil([&] { return shownFrame() >= 0; })) << host->errors();
+        std::vector<std::string> search{"search", "--sync", "--onlyvisible", "--pid", to_string(host->id())};
+        if (!windowName.empty())
+            search.insert(search.end(), {"--all", "--name", "^" + windowName + "$"});
+        std::istringstream(desktop.xdotool(search)) >> id;
+        ASSERT_TRUE(waitUntil([&] { return shownFrame() >= 0; }))
+            << geometryOf(id).description() << " " << host->errors();
         desktop.xdotool({"windowactivate", "--sync", id});
+    }
+
+    /// Where a window is on the X screen.
+    DWPixelRect geometryOf(const std::string& window) {
+        std::map<std::string, int> geometry;
+        std::istringstream lines(desktop.xdotool({"getwindowgeometry", "--shell", window}));
+        for (std::string line; std::getline(lines, line);)
+            geometry[line.substr(0, line.find('='))] = std::stoi(line.substr(line.find('=') + 1));
+        return {geometry["X"], geometry["Y"], geometry["WIDTH"], geometry["HEIGHT"]};
     }
 
     /// Where the fixture's picture is on the screen, judging by the two colours of its lower half.
@@ -106,6 +120,27 @@ TEST_F(HostTest, AQtWidgetsApplicationPlaysResizesAndTakesInput) {
     EXPECT_EQ(host->waitForExit(), 0) << host->errors();
 }
 
+/// The player's window is 640 by 360 points, in a layout that leaves the window's size to it.
+const std::vector<std::string> layoutHostCases[] = {{}, {"--borderless"}};
+
+TEST_F(HostTest, AQtWidgetInALayoutBringsItsWindowUpAtTheWindowsSizeWithItsPicture) {
+    for (const auto& options : layoutHostCases) {
+        SCOPED_TRACE(options.empty() ? "titled" : options.front());
+        std::vector<std::string> arguments{buildPath("tests/telbrin-layout-host")};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        start(arguments, "Layout host");
+        if (HasFatalFailure())
+            return;
+        const DWPixelRect window = geometryOf(id);
+        EXPECT_GE(window.width, 640) << window.description();
+        EXPECT_GE(window.height, 360) << window.description();
+        // The film fills the widget, which is the window's size, and its number reads in full.
+        EXPECT_NEAR(picture.width, 640, 4) << picture.description();
+        closeWindow();
+        EXPECT_EQ(host->waitForExit(), 0) << host->errors();
+    }
+}
+
 TEST(ExamplePlayer, PlaysOnWayland) {
     const ChildProcess weston({"weston", "--backend=headless-backend.so", "--socket=telbrin", "--idle-time=0"});
     const std::string socket = std::string(getenv("XDG_RUNTIME_DIR")) + "/telbrin";
@@ -143,20 +178,20 @@ protected:
         })) << weston->errors();
         std::istringstream(desktop.xdotool({"search", "--onlyvisible", "--class", "^Weston Compositor$"})) >> id;
         desktop.xdotool({"windowactivate", "--sync", id});
-        std::map<std::string, int> geometry;
-        std::istringstream lines(desktop.xdotool({"getwindowgeometry", "--shell", id}));
-        for (std::string line; std::getline(lines, line);)
-            geometry[line.substr(0, line.find('='))] = std::stoi(line.substr(line.find('=') + 1));
-        output = {geometry["X"], geometry["Y"], geometry["WIDTH"], geometry["HEIGHT"]};
+        output = geometryOf(id);
         // Weston follows the pointer once it has come in from outside its window.
         desktop.xdotool({"mousemove", "0", "0", "sleep", "0.1", "mousemove", "--window", id, "100", "100"});
     }
 
-    [[nodiscard]] bool startHost(Fixture film) {
-        host = std::make_unique<ChildProcess>(std::vector<std::string>{
-            "env", "-u", "DISPLAY", "WAYLAND_DISPLAY=telbrin-x11", "QT_QPA_PLATFORM=wayland",
-            // What Mesa leaves behind is known only from the whole stack.
-            "ASAN_OPTIONS=fast_unwind_on_malloc=0", buildPath("bin/telbrin-qt-host"), fixturePath(film)});
+    /// The Qt host, or another program by its path and arguments, playing the film.
+    [[nodiscard]] bool startHost(Fixture film, std::vector<std::string> program = {buildPath("bin/telbrin-qt-host")}) {
+        std::vector<std::string> arguments{"env", "-u", "DISPLAY", "WAYLAND_DISPLAY=telbrin-x11",
+                                           "QT_QPA_PLATFORM=wayland",
+                                           // What Mesa leaves behind is known only from the whole stack.
+                                           "ASAN_OPTIONS=fast_unwind_on_malloc=0"};
+        arguments.insert(arguments.end(), program.begin(), program.end());
+        arguments.push_back(fixturePath(film));
+        host = std::make_unique<ChildProcess>(arguments);
         return waitUntil([&] { return shownFrame() == 0; });
     }
 
@@ -375,7 +410,27 @@ TEST_P(QtHostOnWaylandTest, AMenuOfTheViewComesAndGoes) {
     EXPECT_EQ(host->exitStatus(), std::nullopt) << host->errors();
 }
 
+/// Qt brings up a top-level that nobody sized at no more than two thirds of its screen, which the output at twice the
+/// scale (900 by 560 points) is too small for.
+class QtWidgetOnWaylandTest : public QtHostOnWaylandTest {};
+
+TEST_P(QtWidgetOnWaylandTest, AQtWidgetInALayoutBringsItsWindowUpAtTheWindowsSizeWithItsPicture) {
+    for (const auto& options : layoutHostCases) {
+        SCOPED_TRACE(options.empty() ? "titled" : options.front());
+        std::vector<std::string> program{buildPath("tests/telbrin-layout-host")};
+        program.insert(program.end(), options.begin(), options.end());
+        ASSERT_TRUE(startHost(Fixture::LongMovie, program)) << host->errors();
+        EXPECT_NEAR(picture.width, pixels(640), pixels(4)) << picture.description();
+        // The top-level's frame, which the toolkit draws around its content on Wayland, lies outside the picture.
+        EXPECT_GE(windowEdge(picture.right() - 1, picture.y + picture.height / 2, 1, 0), picture.right());
+        EXPECT_GE(windowEdge(picture.right() - pixels(8), picture.bottom() - 1, 0, 1), picture.bottom());
+        host->stop(SIGTERM);
+        EXPECT_TRUE(waitUntil([&] { return shownFrame() < 0; }));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, QtHostOnWaylandTest, testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Scales, QtWidgetOnWaylandTest, testing::Values(1));
 
 TEST_F(HostTest, ThePlayerOutlivesTheSoundServerAndTheBuses) {
     PrivateBuses& buses = usePrivateBuses();

@@ -20,6 +20,7 @@
 
 #include <gmock/gmock.h>
 
+#include <csignal>
 #include <filesystem>
 #include <regex>
 
@@ -38,9 +39,10 @@ struct Element {
     std::string window;
 };
 
-std::vector<Element> readScreen() {
+/// What a process shows, by default this one.
+std::vector<Element> readScreen(int process = getpid()) {
     const ProgramResult result =
-        runProgram({"/usr/bin/python3", sourcePath("tests/desktop/read_screen.py"), std::to_string(getpid())});
+        runProgram({"/usr/bin/python3", sourcePath("tests/desktop/read_screen.py"), std::to_string(process)});
     EXPECT_EQ(result.status, 0) << result.errors;
     std::vector<Element> elements;
     std::istringstream lines(result.output);
@@ -133,9 +135,18 @@ public:
         });
     }
 
+    const std::map<std::string, std::string>& texts() const { return _texts; }
+
 private:
     std::map<std::string, std::string> _texts;
 };
+
+/// Only the first word of a name, or of a sentence or label within it, begins with a capital, as in "Play sound on".
+/// Words in capitals, such as "KB", are left as they are.
+bool isInSentenceCase(const std::string& name) {
+    static const std::regex titleWord(R"([^.:!?]\s+[[:upper:]][[:lower:]])");
+    return !std::regex_search(name, titleWord);
+}
 
 enum class Scene {
     Inline,
@@ -251,10 +262,15 @@ TEST(ScreenReader, ReadsEveryControlOfEveryViewInWords) {
         {Scene::DeviceCapture, "Camera and microphone"},
         {Scene::NoCamera, "Camera unavailable"},
     };
+    for (const auto& [key, text] : strings.texts())
+        EXPECT_TRUE(isInSentenceCase(text)) << key << " reads as " << text;
     for (const auto& [scene, someName] : scenes) {
         ViewOnDesktop shown(scene);
         const std::vector<Element> elements = readScreenUntil(someName);
         for (const Element& element : elements) {
+            EXPECT_TRUE(isInSentenceCase(element.name))
+                << "In scene " << int(scene) << ", a " << element.role << " reads as " << element.name;
+            // A window is named by its host.
             if (element.role == "frame")
                 continue;
             EXPECT_TRUE(strings.isText(element.name))
@@ -278,13 +294,13 @@ TEST(ScreenReader, HearsTheNamesOfPartsPicturesAndMenusAndTheStripTimelinesValue
         {Scene::InlineTrim, "", {"slider", "Selection end", "", "", "12.0 of 0.0 to 12.0", "Test"}},
         {Scene::InlineTrim, "", {"slider", "Playhead", "", "", "5.5 of 0.0 to 12.0", "Test"}},
         {Scene::Inline, "", {"slider", "Timeline", "", "five seconds", "5.5 of 0.0 to 12.0", "Test"}},
-        {Scene::Strip, "", {"slider", "Timeline", "", "five seconds", "5.5 of 0.0 to 12.0", "Control Strip"}},
+        {Scene::Strip, "", {"slider", "Timeline", "", "five seconds", "5.5 of 0.0 to 12.0", "Control strip"}},
         {Scene::RoutePicker, "", {"push button", "Choose audio route", "", "", "", "Test"}},
         {Scene::NoCamera, "", {"image", "Camera unavailable", "", "", "", "Test"}},
         {Scene::DeviceCapture,
          "Camera and microphone",
          {"popup menu", "Camera and microphone", "", "", "", "Camera and microphone"}},
-        {Scene::OutputDevices, "Output device", {"popup menu", "Play Sound On", "", "", "", "Play Sound On"}},
+        {Scene::OutputDevices, "Output device", {"popup menu", "Play sound on", "", "", "", "Play sound on"}},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.expected.name);
@@ -364,7 +380,7 @@ TEST(ScreenReader, TheStripsSubtitlesButtonTellsWhetherSubtitlesShow) {
     };
     // The film starts with its subtitles on. The player view's button of that name opens a menu.
     const std::string subtitles = "Audio and subtitles";
-    const std::string strip = "Control Strip";
+    const std::string strip = "Control strip";
     readScreenUntil(subtitles, "checked pressed", strip);
     ASSERT_TRUE(subtitlesShow());
 
@@ -374,6 +390,46 @@ TEST(ScreenReader, TheStripsSubtitlesButtonTellsWhetherSubtitlesShow) {
     screenReader.press(subtitles, strip);
     readScreenUntil(subtitles, "checked pressed", strip);
     EXPECT_TRUE(subtitlesShow());
+}
+
+TEST(ScreenReader, NamesTheQtHostsWindowAndTheViewInItOnX11AndOnWayland) {
+    const ScreenReader screenReader;
+    const TestDesktop desktop;
+    const std::string film = fixturePath(Fixture::Feature);
+    for (const bool onWayland : {false, true}) {
+        SCOPED_TRACE(onWayland ? "Wayland" : "X11");
+        std::optional<ChildProcess> weston;
+        std::vector<std::string> arguments{buildPath("bin/telbrin-qt-host"), film};
+        if (onWayland) {
+            weston.emplace(std::vector<std::string>{"weston", "--backend=headless-backend.so", "--socket=telbrin",
+                                                    "--idle-time=0"});
+            const std::string socket = std::string(getenv("XDG_RUNTIME_DIR")) + "/telbrin";
+            ASSERT_TRUE(waitUntil([&] { return access(socket.c_str(), F_OK) == 0; })) << weston->errors();
+            arguments.insert(arguments.begin(),
+                             {"env", "-u", "DISPLAY", "WAYLAND_DISPLAY=telbrin", "QT_QPA_PLATFORM=wayland"});
+        }
+        ChildProcess host(arguments);
+        std::vector<Element> elements;
+        const auto controlsInView = [&] {
+            elements = readScreen(host.id());
+            return std::ranges::any_of(elements, [](const Element& element) {
+                return element.name == "Play/pause" && element.window == "Player";
+            });
+        };
+        std::string read;
+        EXPECT_TRUE(waitUntil(controlsInView)) << [&] {
+            for (const Element& element : elements)
+                read += element.window + " | " + element.role + " | " + element.name + "\n";
+            return read;
+        }() << host.errors();
+        // The top-level is named by the film, and the view in it as what it is.
+        ASSERT_FALSE(elements.empty());
+        EXPECT_EQ(elements.front().name, std::filesystem::path(film).filename().string());
+        EXPECT_EQ(std::ranges::count(elements, "frame", &Element::role), 1);
+        for (const Element& element : elements)
+            EXPECT_TRUE(isInSentenceCase(element.name)) << element.role << " reads as " << element.name;
+        host.stop(SIGTERM);
+    }
 }
 
 } // namespace

@@ -7,10 +7,41 @@
 #include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QPaintEvent>
+#include <QPointer>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 
 namespace {
+
+/// The window's size, in points, as the size that a widget showing it asks for.
+QSize sizeOf(const std::weak_ptr<PNWindow>& window, const QWidget& widget) {
+    const auto alive = window.lock();
+    return alive ? QSize(int(alive->frame().width()), int(alive->frame().height())) : widget.QWidget::sizeHint();
+}
+
+/// Holds the window's own Qt window, and asks a layout for the window's size: Qt's container of a window asks for
+/// none, so a layout that is left to size its top-level would give it next to nothing.
+class WindowContainer final : public QWidget {
+public:
+    WindowContainer(const std::shared_ptr<PNWindow>& window, QWidget* parent)
+        : QWidget(parent), _window(window), _embedded(window->embeddedQtWindow()) {
+        QWidget* container = QWidget::createWindowContainer(_embedded, this);
+        container->setFocusPolicy(Qt::StrongFocus);
+        setFocusPolicy(Qt::StrongFocus);
+        setFocusProxy(container);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins({});
+        layout->addWidget(container);
+    }
+
+    QSize sizeHint() const override { return sizeOf(_window, *this); }
+    QSize minimumSizeHint() const override { return _embedded ? _embedded->minimumSize() : QSize(0, 0); }
+
+private:
+    std::weak_ptr<PNWindow> _window;
+    QPointer<QWindow> _embedded;
+};
 
 /// Paints the window from its last frame, and hands it the input that reaches the widget.
 class WindowWidget final : public QWidget, public PNQtWidgetHost {
@@ -29,10 +60,9 @@ public:
             hosted->hostWillEnd();
     }
 
-    QSize sizeHint() const override {
-        const auto window = _window.lock();
-        return window ? QSize(int(window->frame().width()), int(window->frame().height())) : QWidget::sizeHint();
-    }
+    QSize sizeHint() const override { return sizeOf(_window, *this); }
+    /// A window inside a widget has no least size of its own: the host sizes it.
+    QSize minimumSizeHint() const override { return {0, 0}; }
 
     QWindow* topLevelWindow() const override { return window()->windowHandle(); }
     QRect globalGeometry() const override { return {mapToGlobal(QPoint()), size()}; }
@@ -97,11 +127,8 @@ QWidget* PNQtWidgetForWindow(const std::shared_ptr<PNWindow>& window, QWidget* p
     if (!PNParameterAssert(window != nullptr, "window != nullptr"))
         return nullptr;
     // A window inside a window is the cheapest, where it is certain to show.
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        QWidget* container = QWidget::createWindowContainer(window->embeddedQtWindow(), parent);
-        container->setFocusPolicy(Qt::StrongFocus);
-        return container;
-    }
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return new WindowContainer(window, parent);
     [[maybe_unused]] static const bool hasFactory = (QAccessible::installFactory(&makeElement), true);
     return new WindowWidget(window, parent);
 }

@@ -72,7 +72,7 @@ TEST_F(PlaybackControls, TheFloatingPanelOffersWhatSuitsTheContent) {
     load({.duration = PNInfinity, .hasAudio = false});
     EXPECT_THAT(shownButtons(),
                 ElementsAre("Skip back 30 seconds", "Play/pause", "Skip forward to the live broadcast"));
-    EXPECT_THAT(shownTexts(), ElementsAre("Live Broadcast"));
+    EXPECT_THAT(shownTexts(), ElementsAre("Live broadcast"));
 }
 
 TEST_F(PlaybackControls, ScanButtonsLatchOnAClickAndReturnAfterAHold) {

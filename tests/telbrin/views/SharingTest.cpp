@@ -161,7 +161,7 @@ TEST_F(Sharing, NoSystemServiceIsHandedAnEmptyFile) {
     EXPECT_THAT(pick("Email"), ElementsAre("Email"));
     EXPECT_THAT(mail.waitForArguments(), ElementsAre("--utf8", "--body", link.absoluteString()));
     trim();
-    EXPECT_THAT(pick(), ElementsAre("No Sharing Services"));
+    EXPECT_THAT(pick(), ElementsAre("No sharing services"));
 }
 
 TEST_F(Sharing, AnExportThatDoesNotSucceedSharesNothing) {

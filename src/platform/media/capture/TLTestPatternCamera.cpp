@@ -67,7 +67,7 @@ private:
 } // namespace
 
 TLTestPatternCamera::TLTestPatternCamera(TLCaptureDeviceFormat format)
-    : TLCaptureDevice({.uniqueID = "telbrin.test-pattern", .localizedName = "Test Pattern", .format = format}) {}
+    : TLCaptureDevice({.uniqueID = "telbrin.test-pattern", .localizedName = "Test pattern", .format = format}) {}
 
 std::unique_ptr<TLCaptureStream> TLTestPatternCamera::startStream(TLCaptureSink& sink) {
     return std::make_unique<PatternStream>(*activeFormat(), sink);

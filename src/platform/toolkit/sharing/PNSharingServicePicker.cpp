@@ -21,7 +21,7 @@ void PNSharingServicePicker::showRelativeToRect(const DWRect& rect, PNView& view
         item->setRepresentedObject(service);
     }
     if (services.empty())
-        menu->addItemWithTitle(PNBundle::builtIn().localizedString("No Sharing Services"));
+        menu->addItemWithTitle(PNBundle::builtIn().localizedString("No Sharing Services", "No sharing services"));
 
     constexpr double gap = 4;
     const DWPoint corner{preferredEdge == PNRectEdge::MaxX ? rect.maxX() : rect.minX(),

@@ -56,7 +56,7 @@ PNKeyrailWindow::PNKeyrailWindow(double width, std::shared_ptr<PNScreen> screen)
 
 void PNKeyrailWindow::didConstruct() {
     Base::didConstruct();
-    setTitle("Control Strip");
+    setTitle("Control strip");
     setAppearance(PNAppearance::named(PNAppearanceNameDockrow));
     setBackgroundColor(PNColor::blackColor());
     contentView()->setUserInterfaceLayoutDirection(PNUserInterfaceLayoutDirection::LeftToRight);
