@@ -92,8 +92,9 @@ int FileDemuxer::start() {
 
 int FileDemuxer::openContainer(const PNURL& url) {
     AVIOContext& bytes = *_bytes.context();
+    // Only bytes that can be sought in are looked ahead in, and only those can be read again from the start.
     MovieStart movie;
-    if (!url.isFileURL()) {
+    if (!url.isFileURL() && (bytes.seekable & AVIO_SEEKABLE_NORMAL)) {
         _bytes.willRead();
         movie = readMovieStart(bytes);
     }
