@@ -1,6 +1,7 @@
 #include "telbrin/now_playing/TLNowPlayingInfoController.h"
 
 #include "platform/media/assets/TLMetadata.h"
+#include "platform/media/playback/TLPlayer.h"
 #include "platform/runtime/PNNotificationCenter.h"
 #include "platform/runtime/PNNumbers.h"
 #include "platform/runtime/PNRunLoop.h"
@@ -13,6 +14,11 @@ namespace {
 
 /// Holds the slot. It lets go before it is destroyed.
 const TLNowPlayingInfoController* activeController = nullptr;
+
+/// Whether the player waits for media with a rate set, so that its time stands still.
+bool waitsForMedia(const TLPlayerController& controller) {
+    return controller.timeControlStatus() == TLPlayerTimeControlStatus::WaitingToPlayAtSpecifiedRate;
+}
 
 YNNowPlayingInfo nowPlayingInfo(const TLPlayerController& controller) {
     if (!controller.hasContent())
@@ -28,7 +34,7 @@ YNNowPlayingInfo nowPlayingInfo(const TLPlayerController& controller) {
             .artist = text(TLMetadataCommonKeyArtist),
             .duration = std::isnan(duration) ? std::nullopt : std::optional(duration),
             .elapsedTime = (timing ? timing->currentValue() : 0) - controller.minTime(),
-            .playbackRate = controller.rate()};
+            .playbackRate = waitsForMedia(controller) ? 0 : controller.rate()};
 }
 
 } // namespace
@@ -101,6 +107,13 @@ void TLNowPlayingInfoController::observePlayerController() {
         if (ownsNowPlayingInfo())
             setNeedsUpdate();
     });
+    // And so does the start or end of any wait for media, of which the desktop is told that nothing plays. A pause
+    // that comes to rest is no such change, and is published once.
+    watch({"timeControlStatus"}, [this, waited = waitsForMedia(*_playerController)]() mutable {
+        const bool waits = waitsForMedia(*_playerController);
+        if (waits != std::exchange(waited, waits) && ownsNowPlayingInfo())
+            setNeedsUpdate();
+    });
 }
 
 // The slot
@@ -149,7 +162,8 @@ void TLNowPlayingInfoController::publish() {
     YNYonder& yonder = YNYonder::localOrigin();
     yonder.setCanBeNowPlayingApplication(true);
     yonder.setNowPlayingInfo(nowPlayingInfo(*_playerController));
-    yonder.setPlaybackState(_playerController->isPlaying() ? YNPlaybackState::Playing : YNPlaybackState::Paused);
+    const bool isPlaying = _playerController->isPlaying() && !waitsForMedia(*_playerController);
+    yonder.setPlaybackState(isPlaying ? YNPlaybackState::Playing : YNPlaybackState::Paused);
     yonder.setVolume(heardVolume());
     // The desktop's volume is the view's own, so that each follows the other; a volume set while muted is heard.
     yonder.setVolumeHandler([weakSelf = PNWeak(this)](double volume) {

@@ -1,9 +1,13 @@
 #include "platform/graphics/DWImage.h"
+#include "platform/media/assets/TLMediaError.h"
 #include "platform/media/assets/TLURLAsset.h"
 #include "platform/runtime/PNError.h"
 #include "platform/runtime/PNQueue.h"
 #include "support/media/MediaFixtures.h"
+#include "support/media/TestHTTPServer.h"
+#include "support/media/WatchedPlayer.h"
 #include "support/playback/ScriptedPlaybackTest.h"
+#include "support/runtime/TestEnvironment.h"
 #include "telbrin/now_playing/TLNowPlayingInfoController.h"
 
 namespace {
@@ -59,9 +63,55 @@ TEST_F(NowPlaying, TimesCountFromTheStartOfATrimBothWays) {
 
     item().setStalled(true);
     clock.advance(5);
+    EXPECT_NEAR(yonder.position(), 7, 0.01);
+    EXPECT_EQ(yonder.playbackState(), YNPlaybackState::Paused);
     item().setStalled(false);
     settle();
     EXPECT_NEAR(yonder.position(), 7, 0.01);
+    EXPECT_EQ(yonder.playbackState(), YNPlaybackState::Playing);
+}
+
+TEST_F(NowPlaying, TheTimeStandsAndNothingPlaysUntilTheItemIsReady) {
+    load({.isReady = false});
+    publisher = publisherOf(controller);
+    controller->play();
+    settle();
+    clock.advance(5);
+    ASSERT_TRUE(publisher->ownsNowPlayingInfo());
+    EXPECT_EQ(yonder.position(), 0);
+    EXPECT_EQ(yonder.playbackState(), YNPlaybackState::Paused);
+
+    item().becomeReady();
+    settle();
+    clock.advance(2);
+    EXPECT_NEAR(yonder.position(), 2, 0.01);
+    EXPECT_EQ(yonder.playbackState(), YNPlaybackState::Playing);
+}
+
+TEST(NowPlayingFromAServer, TheTimeStandsAndNothingPlaysWhileNothingHasComeThatCanPlay) {
+    // Its index lies past the stall.
+    const std::string film =
+        readFile(customFixture("index-last.mp4", {"-i", fixturePath(Fixture::LongMovie), "-c", "copy"}));
+    TestHTTPServer server;
+    server.stall(film.size() * 2 / 5);
+    WatchedPlayer watched(server.serve("/film", film));
+    const auto controller = PNMake<TLPlayerController>(watched.player);
+    const auto publisher = publisherOf(controller);
+    controller->play();
+    ASSERT_TRUE(waitUntil([&] { return server.stalledCount() > 0 && publisher->ownsNowPlayingInfo(); }));
+
+    const YNYonder& yonder = YNYonder::localOrigin();
+    const auto expectWaiting = [&] {
+        EXPECT_EQ(watched.player->timeControlStatus(), TLPlayerTimeControlStatus::WaitingToPlayAtSpecifiedRate);
+        EXPECT_EQ(watched.player->currentTime(), KNTime::zero());
+        EXPECT_EQ(yonder.position(), 0);
+        EXPECT_EQ(yonder.playbackState(), YNPlaybackState::Paused);
+    };
+    runFor(3);
+    expectWaiting();
+    ASSERT_TRUE(waitUntil([&] { return watched.item->error() != nullptr; }));
+    EXPECT_TRUE(TLIsMediaError(watched.item->error(), TLMediaErrorCode::NetworkFailed));
+    EXPECT_EQ(yonder.position(), 0);
 }
 
 TEST_F(NowPlaying, CommandsActOrFail) {

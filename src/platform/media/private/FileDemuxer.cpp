@@ -1,10 +1,64 @@
 #include "platform/media/private/FileDemuxer.h"
 
+#include "platform/media/assets/TLMediaType.h"
+#include "platform/media/private/MovieBox.h"
 #include "platform/media/private/MovieUserData.h"
 
 #include <algorithm>
 #include <span>
+#include <sstream>
 #include <utility>
+
+extern "C" {
+#include <libavutil/intreadwrite.h>
+}
+
+namespace {
+
+/// The boxes of a fragmented movie before its first fragment hold no samples, so they are small; a start longer than
+/// this is that of a whole movie's index.
+constexpr std::int64_t longestMovieStart = 64 << 10;
+
+/// What the boxes of a movie before its first fragment or its media say.
+struct MovieStart {
+    /// Its index says that fragments follow.
+    bool isFragmented = false;
+    /// A table of its fragments comes before the first.
+    bool listsFragments = false;
+};
+
+/// Reads the boxes before the first fragment or media, and goes back to the first byte. Nothing for bytes that are
+/// not a movie's.
+MovieStart readMovieStart(AVIOContext& bytes) {
+    std::string start;
+    for (bool isFirst = true; std::ssize(start) < longestMovieStart; isFirst = false) {
+        std::uint8_t header[8];
+        if (avio_read(&bytes, header, sizeof header) != sizeof header)
+            break;
+        const std::uint32_t size = AV_RB32(header);
+        const std::uint32_t type = AV_RB32(header + 4);
+        const bool isMedia = type == TLFourCharacterCode("moof") || type == TLFourCharacterCode("mdat");
+        // A box of 64-bit size, or one that runs to the end, is media.
+        if ((isFirst && type != TLFourCharacterCode("ftyp")) || isMedia || size < sizeof header ||
+            std::ssize(start) + size > longestMovieStart)
+            break;
+        start.append(reinterpret_cast<const char*>(header), sizeof header);
+        std::string contents(size - sizeof header, '\0');
+        if (avio_read(&bytes, reinterpret_cast<std::uint8_t*>(contents.data()), static_cast<int>(contents.size())) !=
+            std::ssize(contents))
+            break;
+        start += contents;
+    }
+    avio_seek(&bytes, 0, SEEK_SET);
+
+    std::istringstream file(start);
+    const MovieBox boxes{.end = std::ssize(start)};
+    const auto movie = boxes.find(file, TLFourCharacterCode("moov"));
+    return {.isFragmented = movie && movie->find(file, TLFourCharacterCode("mvex")),
+            .listsFragments = boxes.find(file, TLFourCharacterCode("sidx")).has_value()};
+}
+
+} // namespace
 
 Demuxer::Opened FileDemuxer::open(ByteSource bytes, std::shared_ptr<Interrupter> interrupter) {
     std::unique_ptr<FileDemuxer> demuxer(new FileDemuxer(std::move(bytes), std::move(interrupter)));
@@ -21,7 +75,8 @@ int FileDemuxer::start() {
         return _bytes.explain(result);
 
     _origin = _container.startTime();
-    if (const auto end = _container.endTime(); end && *end > _origin)
+    // What the container says of the length of fragments that it has not all read is that of those it has.
+    if (const auto end = _container.endTime(); end && *end > _origin && !_hasUnlistedFragments)
         _info.duration = *end - _origin;
     const bool canSeekBytes = _bytes.context()->seekable & AVIO_SEEKABLE_NORMAL;
     _info.isSeekable = _info.duration && canSeekBytes;
@@ -36,21 +91,37 @@ int FileDemuxer::start() {
 }
 
 int FileDemuxer::openContainer(const PNURL& url) {
+    AVIOContext& bytes = *_bytes.context();
+    // Only bytes that can be sought in are looked ahead in, and only those can be read again from the start.
+    MovieStart movie;
+    if (!url.isFileURL() && (bytes.seekable & AVIO_SEEKABLE_NORMAL)) {
+        _bytes.willRead();
+        movie = readMovieStart(bytes);
+    }
     FFmpegOptions options;
-    const int result = _container.open(*_bytes.context(), url, *_interrupter, options);
-    if (result < 0 || !_bytes.hasFailed())
+    if (movie.isFragmented && !movie.listsFragments) {
+        // FFmpeg finds such fragments by reading every one of them before the first packet, which from a server
+        // means waiting for the whole movie, and failing with it. Without seeks it reads them as they come.
+        _hasUnlistedFragments = true;
+        bytes.seekable = 0;
+        return _container.open(bytes, url, *_interrupter, options);
+    }
+    const int result = _container.open(bytes, url, *_interrupter, options);
+    // A fragmented movie needs no look beyond what comes in order; another one that failed needed what it missed.
+    if (!_bytes.hasFailed() || result == AVERROR_EXIT || (result < 0 && !movie.isFragmented))
         return result;
     // The server failed a read or a seek that the container could do without: a look at the end for the length, or
     // for an index. What that found may come from anywhere, and it may have left the bytes anywhere. So open again,
-    // with no look beyond what comes in order, and let seeks be made afterwards.
+    // with no look beyond what comes in order, and let seeks be made afterwards, but not in a fragmented movie: FFmpeg
+    // would take them to look for the fragments that it has not read.
     _container.close();
     if (const int rewound = _bytes.rewind(); rewound < 0)
         return rewound;
-    AVIOContext& bytes = *_bytes.context();
     const int seekable = std::exchange(bytes.seekable, 0);
     FFmpegOptions again;
     const int reopened = _container.open(bytes, url, *_interrupter, again);
-    bytes.seekable = seekable;
+    if (!movie.isFragmented)
+        bytes.seekable = seekable;
     return reopened;
 }
 

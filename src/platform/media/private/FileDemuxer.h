@@ -29,4 +29,6 @@ private:
     std::vector<int> _streamNumbers;
     Microseconds _origin = 0;
     bool _isUntouched = true;
+    /// A movie from a server whose fragments are found only as they come, so that its length is what has come.
+    bool _hasUnlistedFragments = false;
 };

@@ -34,6 +34,16 @@ std::string longMovieWithItsIndexLast() {
     return customFixture("index-last.mp4", {"-i", fixturePath(Fixture::LongMovie), "-c", "copy"});
 }
 
+std::string fragmentedMovie() {
+    return customFixture("fragmented.mp4", {"-i", fixturePath(Fixture::LongMovie), "-c", "copy", "-movflags",
+                                            "frag_keyframe+empty_moov"});
+}
+
+std::string fragmentedMovieListedAtTheStart() {
+    return customFixture("fragmented-listed.mp4", {"-i", fixturePath(Fixture::LongMovie), "-c", "copy", "-movflags",
+                                                   "frag_keyframe+empty_moov+default_base_moof+global_sidx"});
+}
+
 /// Waits until the item fails, and answers the furthest that it had loaded meanwhile.
 double loadedUntilFailure(const WatchedPlayer& watched, double timeout = 20) {
     double loaded = 0;
@@ -131,6 +141,26 @@ TEST(Streaming, MediaFromAServerWithoutRangesPlaysButCannotBeSoughtIn) {
         ASSERT_TRUE(watched.playToEnd(8));
         EXPECT_FALSE(watched.item->error());
         EXPECT_TRUE(waitUntil([&] { return watched.frame() == lastFrame; })) << watched.frame();
+    }
+}
+
+TEST(Streaming, AFragmentedMoviePlaysToItsEndAndCanBeSoughtInWhenItsFragmentsAreListed) {
+    TestHTTPServer server;
+    for (const auto& [film, isListed] :
+         {std::pair(fragmentedMovie(), false), std::pair(fragmentedMovieListedAtTheStart(), true)}) {
+        SCOPED_TRACE(film);
+        WatchedPlayer watched(server.serve("/film" + std::to_string(isListed), readFile(film)));
+        ASSERT_TRUE(watched.waitUntilReady());
+        EXPECT_EQ(watched.item->seekableTimeRanges().empty(), !isListed);
+        if (isListed) {
+            EXPECT_NEAR(watched.item->duration().seconds(), 20, 0.2);
+            EXPECT_TRUE(watched.seek(15));
+            EXPECT_NEAR(watched.frame(), 450, 3);
+        }
+        ASSERT_TRUE(watched.playToEnd(8));
+        EXPECT_FALSE(watched.item->error());
+        EXPECT_NEAR(watched.item->duration().seconds(), 20, 0.2);
+        EXPECT_TRUE(waitUntil([&] { return watched.frame() == 599; })) << watched.frame();
     }
 }
 
@@ -294,7 +324,7 @@ TEST_P(AFailingServer, EndsInANetworkErrorOnceWhatCameHasPlayed) {
     expectNetworkFailure(*watched.item);
     const double arrived = 20 * fault.share(film.size());
     EXPECT_NEAR(loaded, arrived, 1.5) << "what came is what the server sent";
-    EXPECT_GT(watched.time(), arrived - 1.5) << "what came has played";
+    EXPECT_GT(watched.time(), arrived - 1) << "what came has played";
     // A stream whose end never came is as long as what has been read of it.
     EXPECT_GT(watched.item->duration().seconds(), arrived - 1.5) << "the length is no shorter than what came";
 }
@@ -311,17 +341,41 @@ INSTANTIATE_TEST_SUITE_P(
                     [](auto& server, auto size) { server.stall(size - 250'000); },
                     [](auto size) { return 1 - 250'000.0 / double(size); }},
         ServerFault{"AMovieWithItsIndexLastWhoseConnectionStallsWhileLaterRangesCome", longMovieWithItsIndexLast,
-                    [](auto& server, auto size) { server.stall(size * 2 / 5, true); }, [](auto) { return 0.4; }}),
+                    [](auto& server, auto size) { server.stall(size * 2 / 5, true); }, [](auto) { return 0.4; }},
+        ServerFault{"AFragmentedMovieCutForGood", fragmentedMovie,
+                    [](auto& server, auto size) { server.drop(size * 2 / 5); }, [](auto) { return 0.4; }},
+        ServerFault{"AFragmentedMovieWhoseServerStalls", fragmentedMovie,
+                    [](auto& server, auto size) { server.stall(size * 2 / 5); }, [](auto) { return 0.4; }},
+        ServerFault{"AFragmentedMovieWhoseConnectionStallsWhileLaterRangesCome", fragmentedMovie,
+                    [](auto& server, auto size) { server.stall(size * 2 / 5, true); }, [](auto) { return 0.4; }},
+        ServerFault{"AListedFragmentedMovieCutForGood", fragmentedMovieListedAtTheStart,
+                    [](auto& server, auto size) { server.drop(size * 2 / 5); }, [](auto) { return 0.4; }},
+        ServerFault{"AListedFragmentedMovieWhoseServerStalls", fragmentedMovieListedAtTheStart,
+                    [](auto& server, auto size) { server.stall(size * 2 / 5); }, [](auto) { return 0.4; }}),
     [](const auto& info) { return info.param.name; });
 
-TEST(Streaming, AMovieWithItsIndexLastWhoseServerGoesWhileItPlaysEndsInANetworkErrorOnceWhatCameHasPlayed) {
-    const std::string film = readFile(longMovieWithItsIndexLast());
+/// A film of 20 s, named.
+struct NamedFilm {
+    std::string name;
+    std::function<std::string()> film;
+};
+
+void PrintTo(const NamedFilm& film, std::ostream* stream) {
+    *stream << film.name;
+}
+
+class AThrottledServer : public testing::TestWithParam<NamedFilm> {};
+
+TEST_P(AThrottledServer, StartsTheFilmSoonAndEndsInANetworkErrorOnceWhatCameHasPlayedWhenItGoes) {
+    const std::string film = readFile(GetParam().film());
     auto server = std::make_optional<TestHTTPServer>();
     // Twice as fast as it plays, so that it has not all come when the server goes.
     server->throttle(film.size() / 10);
+    const double opened = PNClock::now();
     WatchedPlayer watched(server->serve("/film", film));
-    ASSERT_TRUE(watched.waitUntilReady());
     watched.player->play();
+    ASSERT_TRUE(waitUntil([&] { return watched.time() > 0.5; }));
+    EXPECT_LT(PNClock::now() - opened, 6) << "it plays once its start has come";
     ASSERT_TRUE(waitUntil([&] { return watched.time() > 2; }));
     server.reset();
 
@@ -331,3 +385,10 @@ TEST(Streaming, AMovieWithItsIndexLastWhoseServerGoesWhileItPlaysEndsInANetworkE
     EXPECT_LT(loaded, 19);
     EXPECT_GT(watched.time(), loaded - 0.75) << "what came has played";
 }
+
+INSTANTIATE_TEST_SUITE_P(Streaming, AThrottledServer,
+                         testing::Values(NamedFilm{"AMovieWithItsIndexLast", longMovieWithItsIndexLast},
+                                         NamedFilm{"AFragmentedMovie", fragmentedMovie},
+                                         NamedFilm{"AFragmentedMovieListedAtTheStart",
+                                                   fragmentedMovieListedAtTheStart}),
+                         [](const auto& info) { return info.param.name; });
