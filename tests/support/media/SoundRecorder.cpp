@@ -55,6 +55,16 @@ std::vector<float> SoundRecorder::latest(double seconds) const {
     return {_samples.end() - std::min(std::ssize(_samples), std::lround(seconds * sampleRate)), _samples.end()};
 }
 
+std::size_t SoundRecorder::sampleCount() const {
+    PulseConnection::Lock lock;
+    return _samples.size();
+}
+
+std::vector<float> SoundRecorder::since(std::size_t count) const {
+    PulseConnection::Lock lock;
+    return {_samples.begin() + static_cast<std::ptrdiff_t>(std::min(count, _samples.size())), _samples.end()};
+}
+
 double SoundRecorder::peak() const {
     float peak = 0;
     for (const float sample : latest(0.1))

@@ -17,6 +17,10 @@ public:
 
     /// The last so many seconds; fewer samples at first.
     std::vector<float> latest(double seconds) const;
+    /// Samples heard so far, which the server's own clock has paced: a second of them is a second that it has played.
+    std::size_t sampleCount() const;
+    /// Those from the `sampleCount` then on.
+    std::vector<float> since(std::size_t count) const;
     /// Of the last tenth of a second.
     double peak() const;
     double frequency() const;

@@ -187,6 +187,8 @@ struct Layout {
 
 constexpr Layout layouts[] = {{"mono", 1}, {"stereo", 2}, {"5.1", 6}};
 constexpr double toneLength = 150;
+/// Seconds that each play takes, from the rate asked for to the end.
+constexpr double playLength = 1.2;
 
 std::string toneAt(int sampleRate, const Layout& layout) {
     const std::string name = "tone-" + std::to_string(sampleRate) + "-" + std::to_string(layout.channelCount) + ".m4a";
@@ -195,87 +197,168 @@ std::string toneAt(int sampleRate, const Layout& layout) {
                                 "-af", "volume=4", "-ac", std::to_string(layout.channelCount), "-c:a", "aac"});
 }
 
-/// Plays towards the end that the rate leads to, from so far away that the tone is heard and the timeline timed
-/// before it, and on through that end, where the sound goes on in silence. Answers the media seconds for each second.
-double timelineSpeed(WatchedPlayer& watched, const SoundRecorder& recorder, float rate) {
+/// What one play towards an end showed.
+struct Play {
+    /// Media seconds for each second that the server played, once the timeline follows the sound.
+    double speed = PNNaN;
+    /// The silences within the tone, each as its start in seconds after the first sound and its length.
+    std::vector<std::pair<double, double>> gaps;
+};
+
+/// Quieter than this is silence. The tone plays at 0.5; in 5.1 it is in the centre, which is mixed down at less.
+constexpr float heardLevel = 0.05F;
+/// A tone dips below the level at each crossing of zero, for a fraction of a millisecond.
+constexpr double longestDip = 0.003;
+
+std::vector<std::pair<double, double>> silencesWithin(std::span<const float> samples) {
+    const auto isHeard = [](float sample) { return std::abs(sample) > heardLevel; };
+    const auto first = std::ranges::find_if(samples, isHeard);
+    const auto last = std::ranges::find_if(samples.rbegin(), samples.rend(), isHeard).base();
+    std::vector<std::pair<double, double>> silences;
+    for (auto start = first; start < last;) {
+        const auto end = std::find_if(start, last, isHeard);
+        if (const double length = static_cast<double>(end - start) / SoundRecorder::sampleRate; length > longestDip)
+            silences.emplace_back(static_cast<double>(start - first) / SoundRecorder::sampleRate, length);
+        start = std::find_if_not(end, last, isHeard);
+    }
+    return silences;
+}
+
+/// The slope of the line that best fits the points.
+double slope(const std::vector<std::pair<double, double>>& points) {
+    double x = 0;
+    double y = 0;
+    for (const auto& point : points) {
+        x += point.first;
+        y += point.second;
+    }
+    const auto count = static_cast<double>(points.size());
+    double xx = 0;
+    double xy = 0;
+    for (const auto& [px, py] : points) {
+        xx += (px - x / count) * (px - x / count);
+        xy += (px - x / count) * (py - y / count);
+    }
+    return xy / xx;
+}
+
+/// Plays towards the end that the rate leads to, from so near it that this takes `playLength`, and on through that
+/// end, where the sound goes on in silence.
+Play playToTheEnd(WatchedPlayer& watched, const SoundRecorder& recorder, float rate) {
     watched.player->pause();
-    const double distance = std::min(std::abs(rate) * 2.0 + 2, toneLength - 1);
+    const double distance = std::min(std::abs(rate) * playLength, toneLength - 1);
     const double from = rate > 0 ? toneLength - distance : distance;
     EXPECT_TRUE(watched.seek(from));
     EXPECT_TRUE(fallsSilent(recorder));
+    const std::size_t before = recorder.sampleCount();
     watched.player->setRate(rate);
     // Backward there is no sound.
     const auto hasStarted = [&] {
         return watched.time() != from &&
-               (rate < 0 || (recorder.peak() > 0.05 && std::abs(recorder.frequency() - 440) < 15));
+               (rate < 0 || (recorder.peak() > heardLevel && std::abs(recorder.frequency() - 440) < 15));
     };
     EXPECT_TRUE(waitUntil(hasStarted)) << "no tone, only a peak of " << recorder.peak() << " at "
                                        << recorder.frequency() << " Hz";
+
     // The timeline starts on the system's clock while the first sound is made, and steps back to what the server says
-    // is heard: at the fastest rates a long way.
-    for (int sample = 0, steadySamples = 0; sample < 40 && steadySamples < 3; ++sample) {
-        const double former = watched.time();
-        const double uptime = PNClock::now();
-        runFor(0.05);
-        const double speed = (watched.time() - former) / (PNClock::now() - uptime);
-        steadySamples = std::abs(speed / rate - 1) < 0.2 ? steadySamples + 1 : 0;
-    }
-    const double time = watched.time();
-    const double start = PNClock::now();
-    const double left = rate > 0 ? toneLength - time : time;
-    runFor(std::clamp((left - 0.2) / std::abs(rate), 0.05, 0.4));
-    const double speed = (watched.time() - time) / (PNClock::now() - start);
+    // is heard: at the fastest rates a long way. From then on it is timed by the server's own clock, the samples that
+    // its monitor has played, so that what a busy machine holds up here or in the server is not counted against it.
+    const auto played = [&] { return static_cast<double>(recorder.sampleCount()) / SoundRecorder::sampleRate; };
+    const double heardFrom = played();
+    EXPECT_TRUE(waitUntil([&] { return played() > heardFrom + 0.3; }));
+    // Near the end, the tone's abrupt stop is stretched into a ragged one.
+    const double margin = std::max(0.1 * std::abs(rate), 0.05);
+    const auto isNearTheEnd = [&] {
+        return (rate > 0 ? toneLength - watched.time() : watched.time()) < margin || watched.player->rate() == 0;
+    };
+    std::vector<std::pair<double, double>> points;
+    for (const double end = PNClock::now() + 2 * playLength; !isNearTheEnd() && PNClock::now() < end; runFor(0.01))
+        points.emplace_back(played(), watched.time());
+    const std::size_t after = recorder.sampleCount();
     EXPECT_TRUE(waitUntil([&] { return watched.player->rate() == 0; }));
     EXPECT_NEAR(watched.time(), rate > 0 ? toneLength : 0, 0.1);
-    return speed;
-}
 
-/// A build with sanitizers makes sound at the fastest rates barely faster than it plays, so there the timeline is only
-/// held to the rate's way; the speed is for an optimised build to keep.
-void expectMovesAt(double speed, float rate) {
-#ifdef TELBRIN_SANITIZED
-    if (std::abs(rate) > 8) {
-        EXPECT_GT(speed / rate, 0);
-        return;
+    Play play{.speed = slope(points)};
+    if (rate > 0) {
+        auto heard = recorder.since(before);
+        heard.resize(after - before);
+        play.gaps = silencesWithin(heard);
     }
-#endif
-    EXPECT_NEAR(speed / rate, 1, 0.2);
+    return play;
 }
 
-class SoundAtAnyRate : public testing::TestWithParam<int> {};
+/// Slow sound is held to the rate closely and must play without a break. A build with sanitizers makes sound at the
+/// fastest rates barely faster than it plays, so there the timeline is only held to the rate's way; the speed is for an
+/// optimised build to keep.
+testing::AssertionResult playsAt(const Play& play, float rate) {
+    const double speed = play.speed / rate;
+    if (std::abs(rate) <= 1) {
+        if (std::abs(speed - 1) > 0.1)
+            return testing::AssertionFailure() << "the timeline moves at " << speed << " of the rate";
+        if (!play.gaps.empty())
+            return testing::AssertionFailure()
+                   << play.gaps.size() << " silences, the first " << play.gaps.front().second << " s long at "
+                   << play.gaps.front().first << " s";
+        return testing::AssertionSuccess();
+    }
+#ifdef TELBRIN_SANITIZED
+    if (std::abs(rate) > 8)
+        return speed > 0 ? testing::AssertionSuccess()
+                         : testing::AssertionFailure() << "the timeline moves at " << speed;
+#endif
+    return std::abs(speed - 1) <= 0.2
+               ? testing::AssertionSuccess()
+               : testing::AssertionFailure() << "the timeline moves at " << speed << " of the rate";
+}
+
+/// On a busy machine a single play may fall behind, most of all at the fastest rates and highest sample rates, where
+/// the sound costs most to make; a fault shows in every one.
+testing::AssertionResult playsAt(WatchedPlayer& watched, const SoundRecorder& recorder, float rate) {
+    testing::AssertionResult result = testing::AssertionFailure();
+    for (int attempt = 0; attempt < 3 && !result; ++attempt)
+        result = playsAt(playToTheEnd(watched, recorder, rate), rate);
+    return result;
+}
+
+std::string caseName(const std::tuple<int, Layout>& sound) {
+    const Layout& layout = std::get<1>(sound);
+    return std::to_string(std::get<0>(sound)) + "Hz_" + (layout.channelCount == 6 ? "5point1" : layout.name);
+}
+
+class SoundAtAnyRate : public testing::TestWithParam<std::tuple<int, Layout>> {};
 
 TEST_P(SoundAtAnyRate, KeepsItsToneAndTheTimelineThroughEveryRateAndAnyOrderOfChanges) {
+    const auto& [sampleRate, layout] = GetParam();
     const PrivateSoundServer server;
     const SoundRecorder recorder;
-    for (const Layout& layout : layouts) {
-        SCOPED_TRACE(layout.name);
-        WatchedPlayer watched(PNURL::fileURL(toneAt(GetParam(), layout)));
-        ASSERT_TRUE(watched.waitUntilReady());
-        for (const float rate : {0.5F, 2.0F, 8.0F, 20.0F, 30.0F, 60.0F}) {
-            SCOPED_TRACE(rate);
-            expectMovesAt(timelineSpeed(watched, recorder, rate), rate);
-        }
-
-        // Every 50 ms a rate up to 60 times, either way, turning back near an end, which the fastest still reach.
-        std::mt19937 random(GetParam() + layout.channelCount);
-        float rate = 1;
-        watched.player->setRate(rate);
-        for (int step = 0; step < 60; ++step) {
-            rate *= std::exp2(std::uniform_real_distribution(-2.0F, 2.0F)(random));
-            rate = std::clamp(std::abs(rate), 0.5F, 60.0F) * (random() % 8 == 0 ? -1.0F : 1.0F);
-            if (watched.time() > toneLength - 5)
-                rate = -std::abs(rate);
-            else if (watched.time() < 5)
-                rate = std::abs(rate);
-            watched.player->setRate(rate);
-            runFor(0.05);
-        }
-        expectMovesAt(timelineSpeed(watched, recorder, std::abs(rate)), std::abs(rate));
-        expectMovesAt(timelineSpeed(watched, recorder, -8), -8);
+    WatchedPlayer watched(PNURL::fileURL(toneAt(sampleRate, layout)));
+    ASSERT_TRUE(watched.waitUntilReady());
+    for (const float rate : {0.25F, 0.5F, 2.0F, 8.0F, 20.0F, 30.0F, 60.0F}) {
+        SCOPED_TRACE(rate);
+        EXPECT_TRUE(playsAt(watched, recorder, rate));
     }
+
+    // Every 50 ms a rate up to 60 times, either way, turning back near an end, which the fastest still reach.
+    std::mt19937 random(sampleRate + layout.channelCount);
+    float rate = 1;
+    watched.player->setRate(rate);
+    for (int step = 0; step < 60; ++step) {
+        rate *= std::exp2(std::uniform_real_distribution(-2.0F, 2.0F)(random));
+        rate = std::clamp(std::abs(rate), 0.5F, 60.0F) * (random() % 8 == 0 ? -1.0F : 1.0F);
+        if (watched.time() > toneLength - 5)
+            rate = -std::abs(rate);
+        else if (watched.time() < 5)
+            rate = std::abs(rate);
+        watched.player->setRate(rate);
+        runFor(0.05);
+    }
+    EXPECT_TRUE(playsAt(watched, recorder, std::abs(rate)));
+    EXPECT_TRUE(playsAt(watched, recorder, -8));
 }
 
-INSTANTIATE_TEST_SUITE_P(, SoundAtAnyRate, testing::Values(8000, 16000, 22050, 44100, 48000, 96000),
-                         [](const auto& info) { return std::to_string(info.param) + "Hz"; });
+INSTANTIATE_TEST_SUITE_P(, SoundAtAnyRate,
+                         testing::Combine(testing::Values(8000, 11025, 16000, 22050, 44100, 48000, 96000),
+                                          testing::ValuesIn(layouts)),
+                         [](const auto& info) { return caseName(info.param); });
 
 } // namespace

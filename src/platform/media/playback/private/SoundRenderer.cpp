@@ -10,12 +10,18 @@ namespace {
 
 constexpr double slowestRate = 0.1;
 constexpr double fastestRate = 128;
-/// Seconds of sound kept waiting in the stream: it is topped up to the second when it falls below the first.
+/// Seconds of sound kept waiting in the stream: it is topped up to the second when it falls below the first. They are
+/// seconds of what plays, once stretched.
 constexpr double leastReserve = 0.35;
 constexpr double fullReserve = 0.6;
 /// Seconds of sound handed to the stream at a time while the reserve is made, so that the server plays the first of
 /// it at once: at the fastest rates, making a whole reserve takes a good part of its length.
 constexpr double writeLength = 0.02;
+/// How far the line may run ahead of the stretched sound made of it, in seconds of the line: the first, and the second
+/// for each time faster. The stretcher holds back a few of its windows at each stage, which is over half a second of
+/// the line at the slowest rates and lowest sample rates, and some three seconds at 60 times; past that it has stalled.
+constexpr double heldBackBase = 1;
+constexpr double heldBackPerRate = 0.1;
 /// A codec needs the packets before the first one that is heard.
 constexpr Microseconds decoderRunUp = 120'000;
 /// Frame times this close to the line are rounding, not a gap or an overlap.
@@ -71,7 +77,7 @@ std::optional<double> SoundRenderer::feed(Microseconds playhead) {
         return std::nullopt;
 
     const auto ahead = [&](double reserve) { return playhead + std::llround((_latency + reserve) * _rate * 1e6); };
-    if (lineEnd() < ahead(leastReserve))
+    if (madeUntil() < ahead(leastReserve))
         writeUntil(ahead(fullReserve));
     return timeHeard();
 }
@@ -83,6 +89,7 @@ void SoundRenderer::beginLine(Microseconds playhead) {
     _stretcher.emplace(_rate, _sampleRate, _channelCount);
     _lineStart = playhead;
     _frameCount = 0;
+    _madeFrameCount = 0;
     _nextFrame = nullptr;
     _isInTrack = false;
     _lineUptime = _nextPositionUptime = PNClock::now();
@@ -105,7 +112,8 @@ std::optional<double> SoundRenderer::timeHeard() {
 
 void SoundRenderer::writeUntil(Microseconds time) {
     const auto pieceSize = static_cast<std::size_t>(std::llround(writeLength * _sampleRate)) * _channelCount;
-    while (lineEnd() < time && produce()) {
+    const Microseconds furthest = time + std::llround((heldBackBase + heldBackPerRate * _rate) * 1e6);
+    while (madeUntil() < time && lineEnd() < furthest && produce()) {
         if (_output.size() >= pieceSize)
             write();
     }
@@ -158,8 +166,14 @@ void SoundRenderer::appendSilence(std::int64_t count) {
 }
 
 void SoundRenderer::append(std::span<const float> samples) {
+    const std::size_t former = _output.size();
     _stretcher->process(samples, _output);
     _frameCount += std::ssize(samples) / _channelCount;
+    _madeFrameCount += static_cast<std::int64_t>(_output.size() - former) / _channelCount;
+}
+
+Microseconds SoundRenderer::madeUntil() const {
+    return _lineStart + std::llround(static_cast<double>(_madeFrameCount) * _rate * 1e6 / _sampleRate);
 }
 
 std::int64_t SoundRenderer::framesUntil(Microseconds time) const {

@@ -43,6 +43,9 @@ private:
     /// Counts of frames are those of the line, before it is stretched.
     std::int64_t framesUntil(Microseconds time) const;
     Microseconds lineEnd() const { return _lineStart + _frameCount * oneSecond / _sampleRate; }
+    /// Where the stretched sound made of the line reaches, in the line's time. The stretcher holds some of the line
+    /// back, so this is what tells how long the stream can play.
+    Microseconds madeUntil() const;
 
     PacketReader& _reader;
     const int _sampleRate;
@@ -57,6 +60,8 @@ private:
     Microseconds _end = 0;
     Microseconds _lineStart = 0;
     std::int64_t _frameCount = 0;
+    /// Frames that have come out of the stretcher.
+    std::int64_t _madeFrameCount = 0;
     /// Decoded, and waiting for the silence before it.
     FrameHandle _nextFrame;
     /// The last samples appended came from the track, so a frame that almost fits joins them as it is.
