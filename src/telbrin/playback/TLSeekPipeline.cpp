@@ -56,11 +56,11 @@ void TLSeekPipeline::issue(const Seek& seek, bool isWrapping) {
     TLAuditedLogProem(this, "time: %f toleranceBefore: %f toleranceAfter: %f", seek.time.seconds(),
                       seek.toleranceBefore.seconds(), seek.toleranceAfter.seconds());
 
-    auto completion = [queue = _queue, next = ifAlive([this, serial = ++_seeksIssued, isWrapping] {
-                                           didComplete(serial, isWrapping);
+    auto completion = [queue = _queue, next = ifAlive([this, serial = ++_seeksIssued, isWrapping](bool finished) {
+                                           didComplete(serial, isWrapping, finished);
                                        })](bool finished) {
         TLAuditedLog("Seek completed: %@", TLStringFromBOOL(finished));
-        queue.async(next);
+        queue.async(std::bind_front(next, finished));
     };
     const auto player = _conditions.load().player.lock();
     if (player && seek.time.isNumeric())
@@ -69,7 +69,7 @@ void TLSeekPipeline::issue(const Seek& seek, bool isWrapping) {
         completion(false);
 }
 
-void TLSeekPipeline::didComplete(std::uint64_t serial, bool wasWrapping) {
+void TLSeekPipeline::didComplete(std::uint64_t serial, bool wasWrapping, bool finished) {
     if (serial != _seeksIssued)
         return; // it was cancelled, and a newer seek has taken its place
 
@@ -77,8 +77,10 @@ void TLSeekPipeline::didComplete(std::uint64_t serial, bool wasWrapping) {
     const auto item = currentItem(conditions);
     const KNTime start = playbackMinTimeForPlayerItem(item.get());
     const KNTime end = playbackMaxTimeForPlayerItemAndContentDuration(item.get(), conditions.contentDuration);
-    const bool isAtEnd = item && ((conditions.rate > 0 && item->currentTime() >= end) ||
-                                  (conditions.rate < 0 && item->currentTime() <= start));
+    // A seek that was cancelled went nowhere, so the playhead left where it was says nothing of an empty range.
+    const bool isAtEnd =
+        finished && item &&
+        ((conditions.rate > 0 && item->currentTime() >= end) || (conditions.rate < 0 && item->currentTime() <= start));
     const auto waitingSeek = std::exchange(_waitingSeek, std::nullopt);
 
     if (!isAtEnd) {

@@ -65,7 +65,7 @@ public:
 private:
     // On the queue.
     void issue(const Seek& seek, bool isWrapping = false);
-    void didComplete(std::uint64_t serial, bool wasWrapping);
+    void didComplete(std::uint64_t serial, bool wasWrapping, bool finished);
     void becomeIdle();
     void setTarget(const KNTime& target);
     void tick();

@@ -90,7 +90,9 @@ TEST(Playback, PicturesComeInOrderAndNoFasterThanTheRate) {
         EXPECT_TRUE(waitUntil([&] { return watched.frame() == (rate > 0 ? 119 : 0); }));
         if (rate < 0)
             std::ranges::reverse(log.frames);
-        EXPECT_TRUE(std::ranges::is_sorted(log.frames));
+        const auto disorder = std::ranges::is_sorted_until(log.frames);
+        EXPECT_TRUE(disorder == log.frames.end())
+            << "picture " << *std::prev(disorder) << " is followed by " << *disorder;
         EXPECT_GT(log.frames.size(), 20U);
     }
 }

@@ -14,6 +14,7 @@ public:
     /// Pictures do not pile up behind a busy main thread: it gets the newest.
     void reportPicture(const std::shared_ptr<const TLPlaybackPicture>& picture);
     bool hasReportedPicture() const { return _picture != nullptr; }
+    const std::shared_ptr<const TLPlaybackPicture>& reportedPicture() const { return _picture; }
     void reportSubtitle(const std::string& text);
     void reportJump();
     /// `isOutdated` is asked on the main thread, where the playhead may have been sent elsewhere meanwhile.

@@ -255,7 +255,12 @@ bool PlaybackSession::showCurrentPicture() {
     if (!_progress.streams.video)
         return true;
     const auto [picture, isFinal] = _video.currentPicture();
-    if (isFinal || _state == State::Playing)
+    // Playing forward, a picture that was handed over ahead of its time stays until the playhead passes it, though the
+    // aim falls back behind it: on a wait for data or pictures, a smaller lead, or a timebase set back by the sound.
+    const auto& shown = _reporter.reportedPicture();
+    const bool wouldGoBack = _settings.rate > 0 && (_state == State::Playing || _state == State::Waiting) && picture &&
+                             shown && picture->time() < shown->time();
+    if ((isFinal || _state == State::Playing) && !wouldGoBack)
         _reporter.reportPicture(picture);
     return isFinal;
 }
