@@ -37,7 +37,7 @@ int FileDemuxer::start() {
 
 int FileDemuxer::openContainer(const PNURL& url) {
     FFmpegOptions options;
-    const int result = _container.open(*_bytes.context(), url, *_interrupter, options);
+    const int result = _container.open(*_bytes.context(), url, *_interrupter, options, _bytes.contentType());
     if (result < 0 || !_bytes.hasFailed())
         return result;
     // The server failed a read or a seek that the container could do without: a look at the end for the length, or
@@ -49,7 +49,7 @@ int FileDemuxer::openContainer(const PNURL& url) {
     AVIOContext& bytes = *_bytes.context();
     const int seekable = std::exchange(bytes.seekable, 0);
     FFmpegOptions again;
-    const int reopened = _container.open(bytes, url, *_interrupter, again);
+    const int reopened = _container.open(bytes, url, *_interrupter, again, _bytes.contentType());
     bytes.seekable = seekable;
     return reopened;
 }

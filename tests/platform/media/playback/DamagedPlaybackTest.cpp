@@ -1,3 +1,4 @@
+#include "platform/media/assets/TLMediaError.h"
 #include "platform/media/playback/TLPlayerItem.h"
 #include "platform/runtime/PNClock.h"
 #include "platform/runtime/PNNotificationCenter.h"
@@ -317,6 +318,48 @@ TEST_P(DamagedPlayback, EndsInAPictureOrSoundAndTheEndOrElseInAnError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, DamagedPlayback, testing::ValuesIn(containers), testing::PrintToStringParamName());
+
+// FFmpeg's guess at a format is weak where the bytes hardly tell it, and some of its readers take nearly anything. A
+// damaged first box of a movie file looks to it like the start of a game's sound, which would play as noise.
+TEST(DamagedPlaybackOfAGuessedFormat, AWeakGuessIsNotPlayedButRefusedAsAnUnknownFormat) {
+    const std::string film = filmIn(containers[0]);
+    const auto withFirstBox = [&](char size, char name) {
+        std::string bytes = film;
+        bytes[0] = size;
+        bytes[7] = name;
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* name;
+        /// Empty where it plays.
+        const char* failureReason;
+    } cases[] = {
+        // The boxes that follow tell the format well.
+        {"its name damaged", withFirstBox(film[0], 'P'), "film.mp4", ""},
+        {"its size and name damaged", withFirstBox(4, 'P'), "film.mp4", "Its format is not one that can be read."},
+        {"its size and name damaged, without a name", withFirstBox(4, 'P'), "film",
+         "Its format is not one that can be read."},
+    };
+    const PrivateSoundServer server;
+    const std::string directory = makeTemporaryDirectory();
+    for (const auto& [what, bytes, name, failureReason] : cases) {
+        SCOPED_TRACE(std::string("the first box with ") + what + ", as " + name);
+        const std::string path = directory + "/" + name;
+        writeFile(path, bytes);
+        WatchedPlayer watched(PNURL::fileURL(path));
+        if (*failureReason) {
+            ASSERT_FALSE(watched.waitUntilReady());
+            ASSERT_NE(watched.item->error(), nullptr);
+            EXPECT_TRUE(TLIsMediaError(watched.item->error(), TLMediaErrorCode::FormatNotRecognized));
+            EXPECT_EQ(watched.item->error()->localizedFailureReason(), failureReason);
+        } else {
+            EXPECT_TRUE(watched.playToEnd(4));
+            EXPECT_NEAR(watched.time(), filmDuration, 0.1);
+        }
+    }
+}
 
 // As at a splice in a broadcast recording, the second half of the film is encoded apart, with times 20 s later.
 TEST(DamagedPlaybackOfASplice, PlaysOnAtTheNewTimesWithoutWaitingThroughTheBreak) {
