@@ -70,6 +70,12 @@ bool isFailureOfBytes(int result, const AVIOContext& bytes) {
     return result == AVERROR_EXIT || result == AVERROR(ENOMEM) || (bytes.error < 0 && bytes.error != AVERROR_EOF);
 }
 
+/// FFmpeg's readers say "I/O error" of bytes that end before they are done with them. Only a failure of the bytes
+/// themselves is one of the disk.
+int readerResult(int result, const AVIOContext& bytes) {
+    return result == AVERROR(EIO) && !isFailureOfBytes(result, bytes) ? AVERROR_EOF : result;
+}
+
 bool isVideo(const AVStream& stream) {
     return stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC);
 }
@@ -156,7 +162,7 @@ int Container::openAs(const AVInputFormat& format, AVIOContext& bytes, const std
     // Probing decodes a picture, which would be a good part of the time to the first frame.
     if (result >= 0 && !headerTellsAll())
         result = std::min(0, avformat_find_stream_info(_context, nullptr));
-    return result;
+    return readerResult(result, bytes);
 }
 
 bool Container::hasFormat(const char* name) const {
