@@ -144,6 +144,10 @@ int Container::open(AVIOContext& bytes, const PNURL& url, Interrupter& interrupt
 
 int Container::openAs(const AVInputFormat& format, AVIOContext& bytes, const std::string& name,
                       Interrupter& interrupter, FFmpegOptions& options) {
+    // FFmpeg would call a format that the caller does not take an invalid argument.
+    if (const AVDictionaryEntry* taken = av_dict_get(*options.get(), "format_whitelist", nullptr, 0);
+        taken && av_match_list(format.name, taken->value, ',') <= 0)
+        return AVERROR_DEMUXER_NOT_FOUND;
     _context = avformat_alloc_context();
     if (!_context)
         return AVERROR(ENOMEM);

@@ -82,7 +82,11 @@ TEST(TLAsset, FailsWithAReadableErrorThatNamesTheCause) {
         "movie.ogg", {"-i", fixturePath(Fixture::Movie), "-c:v", "libtheora", "-c:a", "libvorbis", "-t", "1"});
     const std::string damaged = "Its data is damaged, or of a kind that is not known.";
     const std::string tooShort = "It ends too soon.";
+    const std::string playlist = makeTemporaryDirectory() + "/list.m3u8";
+    writeFile(playlist, "#EXTM3U\n#EXT-X-TARGETDURATION:12\n#EXTINF:12,\n" + fixturePath(Fixture::FeatureMatroska) +
+                            "\n#EXT-X-ENDLIST\n");
     const std::tuple<PNURL, TLMediaErrorCode, std::string> cases[] = {
+
         {PNURL::fileURL("/no/such/file.mp4"), TLMediaErrorCode::FileNotFound, "There is no such file or folder."},
         {fileWith(""), TLMediaErrorCode::FormatNotRecognized, damaged},
         {fileWith(std::string(5000, 'x')), TLMediaErrorCode::FormatNotRecognized, damaged},
@@ -93,6 +97,8 @@ TEST(TLAsset, FailsWithAReadableErrorThatNamesTheCause) {
         {startOf(fixturePath(Fixture::WebM), 500), TLMediaErrorCode::FormatNotRecognized, tooShort},
         {startOf(fixturePath(Fixture::TransportStream), 500), TLMediaErrorCode::FormatNotRecognized, tooShort},
         {startOf(ogg, 119), TLMediaErrorCode::FormatNotRecognized, tooShort},
+        // A playlist's segments are of a few formats only.
+        {PNURL::fileURL(playlist), TLMediaErrorCode::FormatNotRecognized, "Its format is not one that can be read."},
         // Reading it fails as a disk does.
         {PNURL::fileURL("/proc/self/mem"), TLMediaErrorCode::Unknown, "The disk could not read or write it."},
         {PNURL::fromString("pipe://0"), TLMediaErrorCode::FormatNotRecognized,
