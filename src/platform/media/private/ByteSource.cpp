@@ -304,6 +304,15 @@ PNURL ByteSource::location() const {
     return location.isEmpty() ? _state->url : location;
 }
 
+std::string ByteSource::contentType() const {
+    std::uint8_t* text = nullptr;
+    if (!_state->isRemote || av_opt_get(_state->bytes, "mime_type", AV_OPT_SEARCH_CHILDREN, &text) < 0 || !text)
+        return {};
+    std::string type = reinterpret_cast<const char*>(text);
+    av_free(text);
+    return type;
+}
+
 bool ByteSource::startsWith(std::string_view text) {
     willRead();
     std::string start(text.size(), '\0');

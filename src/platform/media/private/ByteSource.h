@@ -39,6 +39,8 @@ public:
     AVIOContext* context() const;
     /// Where the resource was found, after any redirection.
     PNURL location() const;
+    /// The media type that the server gave, as it gave it; empty for a local file.
+    std::string contentType() const;
 
     /// Leaves the position at the start.
     bool startsWith(std::string_view text);

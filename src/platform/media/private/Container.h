@@ -3,6 +3,8 @@
 #include "platform/media/private/ByteSource.h"
 #include "platform/media/private/MediaInfo.h"
 
+#include <string_view>
+
 /// FFmpeg's reader of one container format, over bytes that someone else owns. Results are FFmpeg's, and stream
 /// numbers are the container's own.
 class Container {
@@ -12,8 +14,11 @@ public:
     Container& operator=(const Container&) = delete;
     ~Container() { close(); }
 
-    /// `url` is a hint at the format, and only a local file may refer to others.
-    int open(AVIOContext& bytes, const PNURL& url, Interrupter& interrupter, FFmpegOptions& options);
+    /// The format is told by the bytes. Where they tell it only weakly, the extension of `url` or the server's
+    /// `contentType` must name a format that reads them, or else the format is not known. Only a local file may refer
+    /// to others.
+    int open(AVIOContext& bytes, const PNURL& url, Interrupter& interrupter, FFmpegOptions& options,
+             std::string_view contentType = {});
     void close() { avformat_close_input(&_context); }
     bool isOpen() const { return _context; }
 
@@ -32,6 +37,8 @@ public:
     int read(PacketHandle& packet, Microseconds origin);
 
 private:
+    int openAs(const AVInputFormat& format, AVIOContext& bytes, const std::string& name, Interrupter& interrupter,
+               FFmpegOptions& options);
     bool headerTellsAll() const;
 
     AVFormatContext* _context = nullptr;

@@ -104,9 +104,9 @@ int FileDemuxer::openContainer(const PNURL& url) {
         // means waiting for the whole movie, and failing with it. Without seeks it reads them as they come.
         _hasUnlistedFragments = true;
         bytes.seekable = 0;
-        return _container.open(bytes, url, *_interrupter, options);
+        return _container.open(bytes, url, *_interrupter, options, _bytes.contentType());
     }
-    const int result = _container.open(bytes, url, *_interrupter, options);
+    const int result = _container.open(bytes, url, *_interrupter, options, _bytes.contentType());
     // A fragmented movie needs no look beyond what comes in order; another one that failed needed what it missed.
     if (!_bytes.hasFailed() || result == AVERROR_EXIT || (result < 0 && !movie.isFragmented))
         return result;
@@ -119,7 +119,7 @@ int FileDemuxer::openContainer(const PNURL& url) {
         return rewound;
     const int seekable = std::exchange(bytes.seekable, 0);
     FFmpegOptions again;
-    const int reopened = _container.open(bytes, url, *_interrupter, again);
+    const int reopened = _container.open(bytes, url, *_interrupter, again, _bytes.contentType());
     if (!movie.isFragmented)
         bytes.seekable = seekable;
     return reopened;

@@ -13,8 +13,8 @@
 
 namespace {
 
-PNURL fileWith(const std::string& contents) {
-    const std::string path = makeTemporaryDirectory() + "/file.mp4";
+PNURL fileWith(const std::string& contents, const std::string& name = "file.mp4") {
+    const std::string path = makeTemporaryDirectory() + "/" + name;
     writeFile(path, contents);
     return PNURL::fileURL(path);
 }
@@ -73,22 +73,46 @@ TEST(TLAsset, FindsUserDataThatFFmpegDoesNotKnow) {
     EXPECT_EQ(items.at(0).dataValue(), (PNData{0, 0, 0, 1}));
 }
 
-TEST(TLAsset, FailsWithAReadableError) {
+TEST(TLAsset, FailsWithAReadableErrorThatNamesTheCause) {
     TestHTTPServer server;
-    const std::pair<PNURL, TLMediaErrorCode> cases[] = {
-        {PNURL::fileURL("/no/such/file.mp4"), TLMediaErrorCode::FileNotFound},
-        {fileWith(""), TLMediaErrorCode::FormatNotRecognized},
-        {fileWith(std::string(5000, 'x')), TLMediaErrorCode::FormatNotRecognized},
-        {fileWith(readFile(fixturePath(Fixture::Movie)).substr(0, 9000)), TLMediaErrorCode::FormatNotRecognized},
-        {PNURL::fromString("pipe://0"), TLMediaErrorCode::FormatNotRecognized},
-        {server.url("/missing.mp4"), TLMediaErrorCode::FileNotFound},
-        {TestHTTPServer().url("/refused.mp4"), TLMediaErrorCode::NetworkFailed}};
-    for (const auto& [url, code] : cases) {
+    const auto startOf = [](const std::string& path, std::size_t size) {
+        return fileWith(readFile(path).substr(0, size), "cut" + path.substr(path.rfind('.')));
+    };
+    const std::string ogg = customFixture(
+        "movie.ogg", {"-i", fixturePath(Fixture::Movie), "-c:v", "libtheora", "-c:a", "libvorbis", "-t", "1"});
+    const std::string damaged = "Its data is damaged, or of a kind that is not known.";
+    const std::string tooShort = "It ends too soon.";
+    const std::string playlist = makeTemporaryDirectory() + "/list.m3u8";
+    writeFile(playlist, "#EXTM3U\n#EXT-X-TARGETDURATION:12\n#EXTINF:12,\n" + fixturePath(Fixture::FeatureMatroska) +
+                            "\n#EXT-X-ENDLIST\n");
+    const std::tuple<PNURL, TLMediaErrorCode, std::string> cases[] = {
+
+        {PNURL::fileURL("/no/such/file.mp4"), TLMediaErrorCode::FileNotFound, "There is no such file or folder."},
+        {fileWith(""), TLMediaErrorCode::FormatNotRecognized, damaged},
+        {fileWith(std::string(5000, 'x')), TLMediaErrorCode::FormatNotRecognized, damaged},
+        {startOf(fixturePath(Fixture::Movie), 9000), TLMediaErrorCode::FormatNotRecognized, damaged},
+        {startOf(fixturePath(Fixture::Movie), 119), TLMediaErrorCode::FormatNotRecognized, damaged},
+        // Its reader says "I/O error" where the bytes run out.
+        {startOf(fixturePath(Fixture::FeatureMatroska), 119), TLMediaErrorCode::FormatNotRecognized, tooShort},
+        {startOf(fixturePath(Fixture::WebM), 500), TLMediaErrorCode::FormatNotRecognized, tooShort},
+        {startOf(fixturePath(Fixture::TransportStream), 500), TLMediaErrorCode::FormatNotRecognized, tooShort},
+        {startOf(ogg, 119), TLMediaErrorCode::FormatNotRecognized, tooShort},
+        // A playlist's segments are of a few formats only.
+        {PNURL::fileURL(playlist), TLMediaErrorCode::FormatNotRecognized, "Its format is not one that can be read."},
+        // Reading it fails as a disk does.
+        {PNURL::fileURL("/proc/self/mem"), TLMediaErrorCode::Unknown, "The disk could not read or write it."},
+        {PNURL::fromString("pipe://0"), TLMediaErrorCode::FormatNotRecognized,
+         "Its address is not of a kind that can be opened."},
+        {server.url("/missing.mp4"), TLMediaErrorCode::FileNotFound, "The server has no such file."},
+        {TestHTTPServer().url("/refused.mp4"), TLMediaErrorCode::NetworkFailed, "The server refused the connection."}};
+    for (const auto& [url, code, reason] : cases) {
+        SCOPED_TRACE(url.description());
         const auto asset = loadedAsset(url);
-        ASSERT_EQ(asset->statusOfValueForKey("tracks"), TLKeyValueStatus::Failed) << url.description();
+        ASSERT_EQ(asset->statusOfValueForKey("tracks"), TLKeyValueStatus::Failed);
         const auto error = Demuxer::open(*asset, std::make_shared<Interrupter>()).error;
         EXPECT_TRUE(TLIsMediaError(error, code)) << error->description();
         EXPECT_FALSE(error->localizedDescription().empty());
+        EXPECT_EQ(error->localizedFailureReason(), reason);
     }
 }
 

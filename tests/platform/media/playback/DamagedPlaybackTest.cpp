@@ -1,3 +1,4 @@
+#include "platform/media/assets/TLMediaError.h"
 #include "platform/media/playback/TLPlayerItem.h"
 #include "platform/runtime/PNClock.h"
 #include "platform/runtime/PNNotificationCenter.h"
@@ -317,6 +318,119 @@ TEST_P(DamagedPlayback, EndsInAPictureOrSoundAndTheEndOrElseInAnError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, DamagedPlayback, testing::ValuesIn(containers), testing::PrintToStringParamName());
+
+/// Moves the first picture of an MPEG stream later, both when it is decoded and when it is shown.
+void delayFirstPicture(std::string& bytes, double seconds) {
+    const std::size_t at = bytes.find(std::string("\0\0\1\xE0", 4));
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t flags = at + 7;
+    ASSERT_TRUE(bytes[flags] & 0x80);
+    const auto delay = [&](std::size_t time) {
+        const auto distance = static_cast<std::uint64_t>(seconds * 90'000);
+        writePESTime(bytes, time, (readPESTime(bytes, time) + distance) & ((1ULL << 33) - 1));
+    };
+    delay(flags + 2);
+    if (bytes[flags] & 0x40)
+        delay(flags + 7);
+}
+
+// MPEG times are counted by a clock of 33 bits at 90 kHz, which runs over at 95,443.7 s. FFmpeg counts times that
+// come well before the first as having run over, and puts them after it.
+TEST(DamagedPlaybackOfFarTimes, EndsWithinTwoSecondsOfItsLastPicture) {
+    constexpr double length = 5;
+    const auto film = [&](const std::string& name, const std::vector<std::string>& encoding) {
+        return readFile(patternFilm("far-" + name, {"160x90", 25, 44100, length, 10, encoding}));
+    };
+    const std::vector<std::string> programStream{"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "vob"};
+    const auto later = [](std::vector<std::string> encoding, const char* offset) {
+        encoding.insert(encoding.end(), {"-output_ts_offset", offset});
+        return encoding;
+    };
+    const std::string start = film("start.mpg", programStream);
+    const auto withFirstPictureLater = [&](double seconds) {
+        std::string bytes = start;
+        delayFirstPicture(bytes, seconds);
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* name;
+    } cases[] = {
+        {"a program stream 95,000 s out", film("95000.mpg", later(programStream, "95000")), "far.mpg"},
+        {"a program stream whose clock runs over", film("95442.mpg", later(programStream, "95442")), "over.mpg"},
+        {"a transport stream 95,000 s out",
+         film("95000.ts", later({"-c:v", "libx264", "-c:a", "aac", "-f", "mpegts"}, "95000")), "far.ts"},
+        // The rest are taken for having run over, and come at 95,444 s, after a break.
+        {"a program stream whose first picture is 100 s late", withFirstPictureLater(100), "late.mpg"},
+        // That picture is taken for having run over, and comes 53 s before the rest.
+        {"a program stream whose first picture is 95,390 s late", withFirstPictureLater(95'390), "over-late.mpg"},
+    };
+    const PrivateSoundServer server;
+    const std::string directory = makeTemporaryDirectory();
+    for (const auto& [what, bytes, name] : cases) {
+        SCOPED_TRACE(what);
+        const std::string path = directory + "/" + name;
+        writeFile(path, bytes);
+        WatchedPlayer watched(PNURL::fileURL(path));
+        ASSERT_TRUE(watched.waitUntilReady());
+        std::vector<double> pictureTimes;
+        const auto observation = watched.item->observe("picture", [&] { pictureTimes.push_back(watched.time()); });
+        ASSERT_TRUE(watched.playToEnd(2)) << "at " << watched.time() << " of " << watched.item->duration().seconds();
+        ASSERT_GT(pictureTimes.size(), length * 25 / 2);
+        EXPECT_EQ(watched.item->currentTime(), watched.item->duration());
+        EXPECT_LT(watched.time() - pictureTimes.back(), 2);
+        // Across a break, and only there, the playhead jumps.
+        double played = 0;
+        for (std::size_t index = 1; index < pictureTimes.size(); ++index) {
+            const double step = pictureTimes[index] - pictureTimes[index - 1];
+            played += step < 1 ? step : 0;
+        }
+        EXPECT_NEAR(played, length, 0.5);
+    }
+}
+
+// FFmpeg's guess at a format is weak where the bytes hardly tell it, and some of its readers take nearly anything. A
+// damaged first box of a movie file looks to it like the start of a game's sound, which would play as noise.
+TEST(DamagedPlaybackOfAGuessedFormat, AWeakGuessIsNotPlayedButRefusedAsAnUnknownFormat) {
+    const std::string film = filmIn(containers[0]);
+    const auto withFirstBox = [&](char size, char name) {
+        std::string bytes = film;
+        bytes[0] = size;
+        bytes[7] = name;
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* name;
+        /// Empty where it plays.
+        const char* failureReason;
+    } cases[] = {
+        // The boxes that follow tell the format well.
+        {"its name damaged", withFirstBox(film[0], 'P'), "film.mp4", ""},
+        {"its size and name damaged", withFirstBox(4, 'P'), "film.mp4", "Its format is not one that can be read."},
+        {"its size and name damaged, without a name", withFirstBox(4, 'P'), "film",
+         "Its format is not one that can be read."},
+    };
+    const PrivateSoundServer server;
+    const std::string directory = makeTemporaryDirectory();
+    for (const auto& [what, bytes, name, failureReason] : cases) {
+        SCOPED_TRACE(std::string("the first box with ") + what + ", as " + name);
+        const std::string path = directory + "/" + name;
+        writeFile(path, bytes);
+        WatchedPlayer watched(PNURL::fileURL(path));
+        if (*failureReason) {
+            ASSERT_FALSE(watched.waitUntilReady());
+            ASSERT_NE(watched.item->error(), nullptr);
+            EXPECT_TRUE(TLIsMediaError(watched.item->error(), TLMediaErrorCode::FormatNotRecognized));
+            EXPECT_EQ(watched.item->error()->localizedFailureReason(), failureReason);
+        } else {
+            EXPECT_TRUE(watched.playToEnd(4));
+            EXPECT_NEAR(watched.time(), filmDuration, 0.1);
+        }
+    }
+}
 
 // As at a splice in a broadcast recording, the second half of the film is encoded apart, with times 20 s later.
 TEST(DamagedPlaybackOfASplice, PlaysOnAtTheNewTimesWithoutWaitingThroughTheBreak) {

@@ -323,7 +323,11 @@ void VideoPipeline::notePicturelessStretch(const Packet& packet) {
         _picturelessStretch.emplace(time, time);
     auto& [first, last] = *_picturelessStretch;
     last = std::max(last, time);
-    if (last - first > WaitLimits::picturelessVideo && !std::exchange(_isUndecodable, true))
+    // A break in the times has no video to give a picture, however long it is.
+    Microseconds length = last - first;
+    for (const auto& [from, to] : _reader.progress().breaks)
+        length -= std::max<Microseconds>(std::min(to, last) - std::max(from, first), 0);
+    if (length > WaitLimits::picturelessVideo && !std::exchange(_isUndecodable, true))
         _didProgress();
 }
 
