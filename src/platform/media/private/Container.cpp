@@ -75,6 +75,14 @@ int Container::open(AVIOContext& bytes, const PNURL& url, Interrupter& interrupt
     return headerTellsAll() ? 0 : std::min(0, avformat_find_stream_info(_context, nullptr));
 }
 
+Container& Container::operator=(Container&& other) noexcept {
+    if (this != &other) {
+        close();
+        _context = std::exchange(other._context, nullptr);
+    }
+    return *this;
+}
+
 bool Container::hasFormat(const char* name) const {
     return av_match_name(name, _context->iformat->name);
 }

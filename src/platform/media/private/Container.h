@@ -3,6 +3,8 @@
 #include "platform/media/private/ByteSource.h"
 #include "platform/media/private/MediaInfo.h"
 
+#include <utility>
+
 /// FFmpeg's reader of one container format, over bytes that someone else owns. Results are FFmpeg's, and stream
 /// numbers are the container's own.
 class Container {
@@ -10,6 +12,8 @@ public:
     Container() = default;
     Container(const Container&) = delete;
     Container& operator=(const Container&) = delete;
+    Container(Container&& other) noexcept : _context(std::exchange(other._context, nullptr)) {}
+    Container& operator=(Container&& other) noexcept;
     ~Container() { close(); }
 
     /// `url` is a hint at the format, and only a local file may refer to others.

@@ -144,19 +144,22 @@ TEST(Streaming, MediaFromAServerWithoutRangesPlaysButCannotBeSoughtIn) {
     }
 }
 
-TEST(Streaming, AFragmentedMoviePlaysToItsEndAndCanBeSoughtInWhenItsFragmentsAreListed) {
+TEST(Streaming, AFragmentedMoviePlaysToItsEndAndCanBeSoughtIn) {
     TestHTTPServer server;
     for (const auto& [film, isListed] :
          {std::pair(fragmentedMovie(), false), std::pair(fragmentedMovieListedAtTheStart(), true)}) {
         SCOPED_TRACE(film);
         WatchedPlayer watched(server.serve("/film" + std::to_string(isListed), readFile(film)));
         ASSERT_TRUE(watched.waitUntilReady());
-        EXPECT_EQ(watched.item->seekableTimeRanges().empty(), !isListed);
-        if (isListed) {
-            EXPECT_NEAR(watched.item->duration().seconds(), 20, 0.2);
-            EXPECT_TRUE(watched.seek(15));
-            EXPECT_NEAR(watched.frame(), 450, 3);
-        }
+        // Unlisted fragments are found by a look through the whole movie, while it plays from what has come.
+        ASSERT_TRUE(waitUntil([&] { return !watched.item->seekableTimeRanges().empty(); }));
+        EXPECT_NEAR(watched.item->duration().seconds(), 20, 0.2);
+        EXPECT_NEAR(watched.item->seekableTimeRanges()[0].end().seconds(), 20, 0.2);
+        EXPECT_TRUE(watched.seek(15));
+        EXPECT_NEAR(watched.frame(), 450, 3);
+        EXPECT_TRUE(watched.seek(2));
+        EXPECT_NEAR(watched.frame(), 60, 3);
+        EXPECT_TRUE(watched.seek(17));
         ASSERT_TRUE(watched.playToEnd(8));
         EXPECT_FALSE(watched.item->error());
         EXPECT_NEAR(watched.item->duration().seconds(), 20, 0.2);
