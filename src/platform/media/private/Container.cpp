@@ -169,6 +169,14 @@ int Container::openAs(const AVInputFormat& format, AVIOContext& bytes, const std
     return readerResult(result, bytes);
 }
 
+Container& Container::operator=(Container&& other) noexcept {
+    if (this != &other) {
+        close();
+        _context = std::exchange(other._context, nullptr);
+    }
+    return *this;
+}
+
 bool Container::hasFormat(const char* name) const {
     return av_match_name(name, _context->iformat->name);
 }

@@ -4,6 +4,7 @@
 #include "platform/media/private/MediaInfo.h"
 
 #include <string_view>
+#include <utility>
 
 /// FFmpeg's reader of one container format, over bytes that someone else owns. Results are FFmpeg's, and stream
 /// numbers are the container's own.
@@ -12,6 +13,8 @@ public:
     Container() = default;
     Container(const Container&) = delete;
     Container& operator=(const Container&) = delete;
+    Container(Container&& other) noexcept : _context(std::exchange(other._context, nullptr)) {}
+    Container& operator=(Container&& other) noexcept;
     ~Container() { close(); }
 
     /// The format is told by the bytes. Where they tell it only weakly, the extension of `url` or the server's

@@ -3,6 +3,8 @@
 #include "platform/media/private/Interrupter.h"
 #include "platform/media/private/MediaInfo.h"
 
+#include <functional>
+
 class PNURL;
 class TLAsset;
 
@@ -55,6 +57,15 @@ public:
     /// For live media that is not being read: fetches the playlist if that is due, and answers the seconds until
     /// it is due again. Nothing when the window does not move (any more).
     virtual std::optional<double> refresh() { return std::nullopt; }
+
+    /// Where opening left the length unknown and seeks off, because finding them takes far more of the media than
+    /// playing needs first (a fragmented movie from a server whose fragments are not listed at its start), starts a
+    /// worker that looks for them, over a connection of its own, with the same interrupter and limits. If it finds
+    /// them, it calls `didScan` on its thread, after which `finishScan` takes them in; if not, nothing changes.
+    /// Destroying the demuxer interrupts the worker.
+    virtual void startScan(std::function<void()>) {}
+    /// True when it has taken in what the scan found: `info` and `seekableWindow` have changed.
+    virtual bool finishScan() { return false; }
 
     /// Why the last call failed.
     const std::shared_ptr<PNError>& error() const { return _error; }

@@ -69,6 +69,13 @@ Demuxer::Opened FileDemuxer::open(ByteSource bytes, std::shared_ptr<Interrupter>
 FileDemuxer::FileDemuxer(ByteSource bytes, std::shared_ptr<Interrupter> interrupter)
     : Demuxer(std::move(interrupter)), _bytes(std::move(bytes)) {}
 
+FileDemuxer::~FileDemuxer() {
+    if (_scanner.joinable()) {
+        _interrupter->interrupt();
+        _scanner.join();
+    }
+}
+
 int FileDemuxer::start() {
     const PNURL url = _bytes.location();
     if (const int result = openContainer(url); result < 0)
@@ -200,6 +207,8 @@ std::optional<Microseconds> FileDemuxer::seek(Microseconds time) {
     const StreamInfo* stream = leadingStream();
     if (!_info.isSeekable || !stream)
         return std::nullopt;
+    if (_scanned)
+        takeScannedContainer();
 
     _isUntouched = false;
     _error = nullptr;
@@ -218,6 +227,69 @@ std::optional<Microseconds> FileDemuxer::seek(Microseconds time) {
     }
     _search.clear();
     return std::nullopt;
+}
+
+void FileDemuxer::startScan(std::function<void()> didScan) {
+    // Such fragments are only looked for in bytes that can be sought in.
+    if (!_hasUnlistedFragments || _scanner.joinable())
+        return;
+    std::vector<AVCodecID> codecs;
+    for (const AVStream* stream : std::span(_container.context().streams, _container.context().nb_streams))
+        codecs.push_back(stream->codecpar->codec_id);
+    _scanner = std::thread(
+        [this, url = _bytes.location(), origin = _origin, codecs = std::move(codecs), didScan = std::move(didScan)] {
+            auto found = scan(url, *_interrupter, origin, codecs);
+            if (!found)
+                return;
+            {
+                std::lock_guard lock(_scanMutex);
+                _scan = std::move(found);
+            }
+            didScan();
+        });
+}
+
+std::unique_ptr<FileDemuxer::Scan> FileDemuxer::scan(const PNURL& url, Interrupter& interrupter, Microseconds origin,
+                                                     const std::vector<AVCodecID>& codecs) {
+    auto scan = std::make_unique<Scan>();
+    if (scan->bytes.open(url, Reach::RemoteOnly, interrupter) < 0)
+        return nullptr;
+    AVIOContext& bytes = *scan->bytes.context();
+    scan->bytes.willRead();
+    FFmpegOptions options;
+    // A look that did not get to the end, or that found another movie, has found nothing that can be trusted.
+    if (scan->container.open(bytes, url, interrupter, options, scan->bytes.contentType()) < 0 ||
+        scan->bytes.hasFailed() || interrupter.isInterrupted() || !(bytes.seekable & AVIO_SEEKABLE_NORMAL))
+        return nullptr;
+    const AVFormatContext& context = scan->container.context();
+    if (!std::ranges::equal(std::span(context.streams, context.nb_streams), codecs, {},
+                            [](const AVStream* stream) { return stream->codecpar->codec_id; }) ||
+        scan->container.startTime() != origin)
+        return nullptr;
+    const auto end = scan->container.endTime();
+    if (!end || *end <= origin)
+        return nullptr;
+    scan->duration = *end - origin;
+    return scan;
+}
+
+bool FileDemuxer::finishScan() {
+    std::lock_guard lock(_scanMutex);
+    if (!_scan)
+        return false;
+    _scanned = std::move(_scan);
+    _info.duration = _scanned->duration;
+    _info.isSeekable = true;
+    return true;
+}
+
+void FileDemuxer::takeScannedContainer() {
+    const std::unique_ptr<Scan> scanned = std::move(_scanned);
+    // The container reads its bytes, so it goes first.
+    _container = std::move(scanned->container);
+    _bytes = std::move(scanned->bytes);
+    _search.clear();
+    selectStreams(std::vector(_selectedStreams));
 }
 
 bool FileDemuxer::seekRoughly(int streamIndex, Microseconds time) {

@@ -39,6 +39,12 @@ std::string fragmentedMovie() {
                                             "frag_keyframe+empty_moov"});
 }
 
+/// Twice as long: more than is read ahead, so that its end is not read early.
+std::string longerFragmentedMovie() {
+    return customFixture("fragmented-twice.mp4", {"-stream_loop", "1", "-i", fixturePath(Fixture::LongMovie), "-c",
+                                                  "copy", "-movflags", "frag_keyframe+empty_moov"});
+}
+
 std::string fragmentedMovieListedAtTheStart() {
     return customFixture("fragmented-listed.mp4", {"-i", fixturePath(Fixture::LongMovie), "-c", "copy", "-movflags",
                                                    "frag_keyframe+empty_moov+default_base_moof+global_sidx"});
@@ -144,22 +150,33 @@ TEST(Streaming, MediaFromAServerWithoutRangesPlaysButCannotBeSoughtIn) {
     }
 }
 
-TEST(Streaming, AFragmentedMoviePlaysToItsEndAndCanBeSoughtInWhenItsFragmentsAreListed) {
+TEST(Streaming, AFragmentedMoviePlaysToItsEndAndCanBeSoughtIn) {
     TestHTTPServer server;
-    for (const auto& [film, isListed] :
-         {std::pair(fragmentedMovie(), false), std::pair(fragmentedMovieListedAtTheStart(), true)}) {
+    // Unlisted fragments are found by a look through the whole movie, while it plays from what has come. The length
+    // comes from that look, or from reading to the end, whichever is first.
+    for (const auto& [film, length] : {std::pair(fragmentedMovie(), 20.0), std::pair(longerFragmentedMovie(), 40.0),
+                                       std::pair(fragmentedMovieListedAtTheStart(), 20.0)}) {
         SCOPED_TRACE(film);
-        WatchedPlayer watched(server.serve("/film" + std::to_string(isListed), readFile(film)));
+        WatchedPlayer watched(server.serve("/film" + std::to_string(std::hash<std::string>()(film)), readFile(film)));
         ASSERT_TRUE(watched.waitUntilReady());
-        EXPECT_EQ(watched.item->seekableTimeRanges().empty(), !isListed);
-        if (isListed) {
-            EXPECT_NEAR(watched.item->duration().seconds(), 20, 0.2);
-            EXPECT_TRUE(watched.seek(15));
-            EXPECT_NEAR(watched.frame(), 450, 3);
-        }
+        watched.player->play();
+        ASSERT_TRUE(waitUntil([&] { return !watched.item->seekableTimeRanges().empty(); }));
+        EXPECT_NEAR(watched.item->duration().seconds(), length, 0.2);
+        EXPECT_NEAR(watched.item->seekableTimeRanges()[0].end().seconds(), length, 0.2);
+        EXPECT_TRUE(watched.item->canPlayFastForward());
+        EXPECT_TRUE(watched.item->canStepForward());
+        const double playing = watched.time();
+        EXPECT_TRUE(waitUntil([&] { return watched.time() > playing + 0.5; })) << "it plays on";
+        watched.player->pause();
+
+        EXPECT_TRUE(watched.seek(length - 5));
+        EXPECT_NEAR(watched.frame(), 450, 3);
+        EXPECT_TRUE(watched.seek(2));
+        EXPECT_NEAR(watched.frame(), 60, 3);
+        EXPECT_TRUE(watched.seek(length - 3));
         ASSERT_TRUE(watched.playToEnd(8));
         EXPECT_FALSE(watched.item->error());
-        EXPECT_NEAR(watched.item->duration().seconds(), 20, 0.2);
+        EXPECT_NEAR(watched.item->duration().seconds(), length, 0.2);
         EXPECT_TRUE(waitUntil([&] { return watched.frame() == 599; })) << watched.frame();
     }
 }
@@ -191,10 +208,14 @@ TEST(Streaming, PlayingWaitsWhileTheServerStallsAndThenGoesOn) {
 }
 
 TEST(Streaming, APlayerIsDestroyedWhileTheServerStalls) {
-    for (const std::size_t offset : {std::size_t{0}, readFile(fixturePath(Fixture::LongMovie)).size() / 2}) {
+    const std::string movie = readFile(fixturePath(Fixture::LongMovie));
+    // A fragmented movie is also being looked through on a connection of its own, which stalls as well.
+    const std::string fragmented = readFile(fragmentedMovie());
+    for (const auto& [film, offset] : {std::pair(&movie, std::size_t{0}), std::pair(&movie, movie.size() / 2),
+                                       std::pair(&fragmented, fragmented.size() / 2)}) {
         TestHTTPServer server;
         server.stall(offset);
-        std::optional<WatchedPlayer> watched(server.serve(Fixture::LongMovie));
+        std::optional<WatchedPlayer> watched(server.serve(film == &movie ? "/long.mp4" : "/film", *film));
         std::atomic<int> failedSeeks = 0;
         watched->player->seekToTime({19, 1}, KNTime::zero(), KNTime::zero(), [&](bool ok) { failedSeeks += !ok; });
         ASSERT_TRUE(waitUntil([&] { return server.stalledCount() > 0; }));

@@ -57,6 +57,8 @@ void PacketReader::stop() {
     _wakeup.notify();
     if (_thread.joinable())
         _thread.join();
+    // Its scanner calls back into this.
+    _demuxer.reset();
 }
 
 PacketReader::Progress PacketReader::progress() const {
@@ -200,8 +202,17 @@ void PacketReader::run() {
     if (!isOpen)
         return;
 
+    _demuxer->startScan([this] {
+        {
+            Lock lock(_mutex);
+            _hasScanned = true;
+        }
+        _wakeup.notify();
+    });
     Lock lock(_mutex);
     while (!_isStopping) {
+        if (std::exchange(_hasScanned, false))
+            takeScan();
         if (std::exchange(_hasNewStreams, false))
             _demuxer->selectStreams(indexesOf(_streams));
         if (_seekTarget)
@@ -245,6 +256,15 @@ bool PacketReader::open() {
     if (first.data)
         _buffer.append(std::move(first));
     return true;
+}
+
+/// With the length known, the media can be sought in.
+void PacketReader::takeScan() {
+    if (!_demuxer->finishScan())
+        return;
+    _info = std::make_shared<MediaInfo>(_demuxer->info());
+    _window = _demuxer->seekableWindow();
+    _didProgress();
 }
 
 void PacketReader::seek(Lock& lock) {

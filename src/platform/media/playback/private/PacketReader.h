@@ -7,8 +7,9 @@
 #include <functional>
 #include <thread>
 
-/// Opens an asset and keeps a `PacketBuffer` filled ahead of the playhead, on a thread of its own: the only one of
-/// the engine that waits for a file or the network. Any thread may call it, and no call waits.
+/// Opens an asset and keeps a `PacketBuffer` filled ahead of the playhead, on a thread of its own: with the demuxer's
+/// scanner, the only one of the engine that waits for a file or the network. Any thread may call it, and no call
+/// waits.
 class PacketReader {
 public:
     /// The streams to read. Null for none of that kind.
@@ -77,6 +78,7 @@ private:
     // The reader's thread. Each gives up the lock while it waits for the demuxer.
     void run();
     bool open();
+    void takeScan();
     void seek(Lock& lock);
     std::vector<Packet> readSubtitlesBefore(Microseconds time);
     void read(Lock& lock);
@@ -108,6 +110,8 @@ private:
     /// The buffer has been emptied, and the demuxer has yet to go here.
     std::optional<Microseconds> _seekTarget;
     bool _hasNewStreams = false;
+    /// The demuxer has found out more about the media.
+    bool _hasScanned = false;
     bool _isAtEnd = false;
     bool _isFilling = true;
     /// The video decoder needs a packet, however far ahead of the playhead the next one is.

@@ -78,6 +78,7 @@ private:
     void updateOpening();
     void selectStreams();
     void makeSoundRenderer();
+    void describeSeeking();
     void describeTracks();
     void showSubtitle();
     bool hasNothingToPlay() const;

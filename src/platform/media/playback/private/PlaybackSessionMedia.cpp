@@ -42,8 +42,7 @@ void PlaybackSession::updateOpening() {
                        : _isDurationProvisional ? fromMicroseconds(_progress.playableUntil)
                                                 : KNTime::indefinite();
     _report.presentationSize = hasVideo ? _progress.streams.video->displaySize() : DWSize();
-    _report.canPlayFastForward = _report.canPlayFastReverse = info().isSeekable && !info().isLive;
-    _report.canStepForward = _report.canStepBackward = hasVideo && info().isSeekable;
+    describeSeeking();
     describeTracks();
 
     if (info().isLive)
@@ -55,6 +54,11 @@ void PlaybackSession::updateOpening() {
     resume();
     if (auto seek = std::exchange(_seek, nullptr); seek && !seek->isComplete())
         beginSeek(std::move(seek));
+}
+
+void PlaybackSession::describeSeeking() {
+    _report.canPlayFastForward = _report.canPlayFastReverse = info().isSeekable && !info().isLive;
+    _report.canStepForward = _report.canStepBackward = _progress.streams.video && info().isSeekable;
 }
 
 void PlaybackSession::selectStreams() {
@@ -138,8 +142,17 @@ void PlaybackSession::goOnWithoutVideo() {
     describeTracks();
 }
 
-/// A truncated file ends before its header says, the duration of some files is only estimated, and some give none.
+/// A truncated file ends before its header says, the duration of some files is only estimated, and some give none
+/// until they have been read or looked through.
 void PlaybackSession::followMediaEnd() {
+    // A look through the whole of the media may find its length, and how to seek in it, after it has begun to play.
+    describeSeeking();
+    if (_isDurationProvisional && info().duration) {
+        _isDurationProvisional = false;
+        _report.duration = fromMicroseconds(*info().duration);
+        if (_state == State::Playing)
+            enter(State::Waiting);
+    }
     if (!_progress.end) {
         if (_isDurationProvisional)
             _report.duration = std::max(_report.duration, fromMicroseconds(_progress.playableUntil));
