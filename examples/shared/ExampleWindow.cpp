@@ -79,10 +79,14 @@ std::vector<std::string> namedPlatforms() {
     for (std::string_view rest = list ? list : ""; !rest.empty();) {
         const std::string_view platform = rest.substr(0, rest.find(';'));
         rest.remove_prefix(std::min(rest.size(), platform.size() + 1));
-        // What follows a colon are options for the platform.
-        if (!platform.empty() && platform.front() != ':')
-            platforms.emplace_back(platform.substr(0, platform.find(':')));
+        // What follows a colon are options for the platform. Where no name comes before them, Qt and the library
+        // would read different platforms, so the entry stands as it is, for none that is known.
+        if (!platform.empty())
+            platforms.emplace_back(platform.front() == ':' ? platform : platform.substr(0, platform.find(':')));
     }
+    // In nothing but separators Qt finds no platform at all.
+    if (platforms.empty() && list && *list)
+        platforms.emplace_back(list);
     return platforms;
 }
 
