@@ -10,11 +10,13 @@
 #include "platform/toolkit/PNApplication.h"
 #include "platform/toolkit/PNScreen.h"
 #include "platform/toolkit/strip/PNKeyrailWindow.h"
+#include "shared/Files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -147,9 +149,9 @@ bool saveScreenshot(PNWindow& window, const std::string& path, const std::functi
         waitUntilAtRest(*strip);
 
     const PNData png = snapshotWithChildWindows(window)->pngData();
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size())).flush();
-    if (!file)
-        CommandLine::complain("cannot write " + path);
-    return file.good();
+    if (writeNewFile(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size())))
+        return true;
+    CommandLine::complain(errno == EEXIST ? path + " came to exist meanwhile; it is left as it was"
+                                          : PNFormat("cannot write %@: %@", path, std::strerror(errno)));
+    return false;
 }
