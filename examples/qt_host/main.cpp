@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -117,8 +118,14 @@ int main(int argumentCount, char** arguments) {
     playerWindow->makeFirstResponder(view.get());
 
     QWidget window;
-    // The title tells whether it plays; a screen reader names the window by the film.
-    window.setAccessibleName(QString::fromStdString(url.lastPathComponent()));
+    // The title tells whether it plays; a screen reader names the window by the film, or by where it comes from when
+    // its address has no file name.
+    QString name = QString::fromStdString(url.lastPathComponent());
+    if (name.isEmpty())
+        name = QUrl(QString::fromStdString(url.description())).host();
+    if (name.isEmpty())
+        name = QString::fromStdString(url.description());
+    window.setAccessibleName(name);
     QWidget* player = PNQtWidgetForWindow(playerWindow);
     auto* status = new QLabel;
     auto* layout = new QVBoxLayout(&window);
