@@ -107,6 +107,11 @@ std::string marksOf(const std::vector<Element>& elements, const std::string& nam
     return found == elements.end() ? "absent" : found->marks;
 }
 
+std::string roleOf(const std::vector<Element>& elements, const std::string& name) {
+    const auto found = std::ranges::find(elements, name, &Element::name);
+    return found == elements.end() ? "absent" : found->role;
+}
+
 /// The framework's strings table, read from its files.
 class StringsTable {
 public:
@@ -348,7 +353,7 @@ TEST(ScreenReader, TogglesTellWhetherTheyAreOn) {
     for (const char* toggle : {"Play/pause", "Mute", "Show duration", "Full screen"})
         EXPECT_EQ(marksOf(screen, toggle), "") << toggle;
     EXPECT_EQ(marksOf(screen, "Remaining time"), "");
-    EXPECT_EQ(std::ranges::find(screen, "Remaining time", &Element::name)->role, "label");
+    EXPECT_EQ(roleOf(screen, "Remaining time"), "label");
 
     screenReader.press("Play/pause");
     readScreenUntil("Play/pause", "checked pressed");
@@ -365,7 +370,7 @@ TEST(ScreenReader, TogglesTellWhetherTheyAreOn) {
     screenReader.press("Show duration");
     const auto withDuration = readScreenUntil("Show duration", "checked pressed");
     EXPECT_EQ(marksOf(withDuration, "Remaining time"), "absent");
-    EXPECT_EQ(std::ranges::find(withDuration, "Duration", &Element::name)->role, "label");
+    EXPECT_EQ(roleOf(withDuration, "Duration"), "label");
 
     screenReader.press("Full screen");
     readScreenUntil("Full screen", "checked pressed");
