@@ -6,6 +6,7 @@
 #include "platform/runtime/PNProcessInfo.h"
 #include "platform/runtime/PNRunLoop.h"
 #include "shared/ExampleWindow.h"
+#include "shared/Files.h"
 #include "telbrin/controls/trim/TLTrimControlsViewController.h"
 #include "telbrin/export/TLExportProgressWindowController.h"
 #include "telbrin/playback/TLPlayerController.h"
@@ -17,24 +18,22 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
-/// Puts the file at `from` in the place of `to`, unless something has come to be there. Says why when it cannot.
-bool moveIntoPlaceOfNothing(const std::string& from, const std::string& to) {
-    bool isMoved = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
-    // Where the file system cannot rename so, a second name, which is never given over one that exists, does it.
-    if (!isMoved && errno == EINVAL)
-        isMoved = link(from.c_str(), to.c_str()) == 0;
-    const int failure = errno;
-    std::remove(from.c_str());
-    if (!isMoved)
-        CommandLine::complain(failure == EEXIST ? to + " came to exist while trimming; it is left as it was"
-                                                : PNFormat("cannot write %@: %@", to, std::strerror(failure)));
-    return isMoved;
+/// Puts the trim at `from` in the place of `to`, unless something has come to be there. Says why when it cannot, and
+/// where the trim is kept when it is.
+bool moveIntoPlace(const std::string& from, const std::string& to) {
+    if (moveIntoPlaceOfNothing(from, to))
+        return true;
+    if (errno == EEXIST) {
+        CommandLine::complain(to + " came to exist while trimming; it is left as it was");
+        std::remove(from.c_str());
+    } else {
+        CommandLine::complain(PNFormat("cannot write %@: %@; the trim is kept in %@", to, std::strerror(errno), from));
+    }
+    return false;
 }
 
 bool exportSelection(const TLPlayerController& controller, PNWindow& window, const PNURL& output) {
@@ -61,7 +60,7 @@ bool exportSelection(const TLPlayerController& controller, PNWindow& window, con
         std::fprintf(stderr, "%s: %s\n", output.lastPathComponent().c_str(), exporting->statusString().c_str());
     if (!hasSucceeded)
         std::remove(beside.path().c_str());
-    return hasSucceeded && moveIntoPlaceOfNothing(beside.path(), output.path());
+    return hasSucceeded && moveIntoPlace(beside.path(), output.path());
 }
 
 } // namespace

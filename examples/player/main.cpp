@@ -34,7 +34,7 @@ played, and says why.
                     its start and end in seconds, and ends the program; an empty part is refused, and so
                     is an OUTPUT that exists, at the start or when the export ends
   --screenshot PNG  saves the window as a PNG image once there is something to show, and ends; the only
-                    way to run without a display; a file PNG that is there is replaced
+                    way to run without a display; a PNG that exists is refused, at the start or when saving
 )") + commonOptionsHelp +
                     R"(
 A value may also be joined to its option, as in --controls=floating. After --, an argument is taken
@@ -99,7 +99,7 @@ int main(int argumentCount, char** argumentValues) {
     if (const auto trimmed = arguments.value("--trim"))
         arguments.requireNewFile(*trimmed);
     if (screenshotPath) {
-        arguments.requireWritableFile(*screenshotPath);
+        arguments.requireNewFile(*screenshotPath);
         prepareForScreenshot();
     } else {
         requireDisplay(arguments);

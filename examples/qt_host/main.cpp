@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -78,9 +79,14 @@ std::optional<std::string> missingDisplay() {
 } // namespace
 
 int main(int argumentCount, char** arguments) {
+    // These need no Qt.
+    CommandLine::answerHelpOrVersion(argumentCount, arguments, syntax());
     // Qt takes its own options out of the arguments. Without a display it does so off screen, so that a bad argument
     // is still named first.
-    std::vector<char*> qtArguments = takeQtDisplayOptions(argumentCount, arguments);
+    // Qt's options end at "--", and Qt would take one of them among what follows.
+    char** const endOfQtOptions = std::find_if(arguments + 1, arguments + argumentCount,
+                                               [](const char* argument) { return std::string_view(argument) == "--"; });
+    std::vector<char*> qtArguments = takeQtDisplayOptions(static_cast<int>(endOfQtOptions - arguments), arguments);
     const auto missing = missingDisplay();
     static char platformOption[] = "-platform";
     static char offscreen[] = "offscreen";
@@ -96,7 +102,9 @@ int main(int argumentCount, char** arguments) {
     // The desktop shows the player under these names.
     QApplication::setApplicationDisplayName("Telbrin Qt Host");
     QApplication::setDesktopFileName("org.telbrin.QtHost");
-    const CommandLine commandLine(qtArgumentCount, qtArguments.data(), syntax());
+    std::vector<char*> ownArguments(qtArguments.begin(), qtArguments.begin() + qtArgumentCount);
+    ownArguments.insert(ownArguments.end(), endOfQtOptions, arguments + argumentCount);
+    const CommandLine commandLine(static_cast<int>(ownArguments.size()), ownArguments.data(), syntax());
     if (missing)
         commandLine.fail(*missing);
 
@@ -110,8 +118,14 @@ int main(int argumentCount, char** arguments) {
     playerWindow->makeFirstResponder(view.get());
 
     QWidget window;
-    // The title tells whether it plays; a screen reader names the window by the film.
-    window.setAccessibleName(QString::fromStdString(url.lastPathComponent()));
+    // The title tells whether it plays; a screen reader names the window by the film, or by where it comes from when
+    // its address has no file name.
+    QString name = QString::fromStdString(url.lastPathComponent());
+    if (name.isEmpty())
+        name = QUrl(QString::fromStdString(url.description())).host();
+    if (name.isEmpty())
+        name = QString::fromStdString(url.description());
+    window.setAccessibleName(name);
     QWidget* player = PNQtWidgetForWindow(playerWindow);
     auto* status = new QLabel;
     auto* layout = new QVBoxLayout(&window);

@@ -27,7 +27,7 @@ window is closed, with 1 if a recording failed.
   --audio           records sound alone
   --strip           shows the control strip below the window
   --screenshot PNG  saves the window as a PNG image once there is something to show, and ends; the only
-                    way to run without a display; a file PNG that is there is replaced
+                    way to run without a display; a PNG that exists is refused, at the start or when saving
 )") + commonOptionsHelp +
                 R"(
 A value may also be joined to its option, as in --controls=floating. After --, an argument is taken
@@ -75,7 +75,7 @@ int main(int argumentCount, char** argumentValues) {
     arguments.requireNewFile(output);
     const auto screenshotPath = arguments.value("--screenshot");
     if (screenshotPath) {
-        arguments.requireWritableFile(*screenshotPath);
+        arguments.requireNewFile(*screenshotPath);
         prepareForScreenshot();
     } else {
         requireDisplay(arguments);

@@ -20,17 +20,14 @@ CommandLine::CommandLine(int argumentCount, char** arguments, Syntax syntax) : _
             takeOperand(argument);
         } else if (argument == "--") {
             hasEndedOptions = true;
-        } else if (argument == "--help" || argument == "-h") {
-            std::printf("usage: %s\n\n%s", _syntax.usage.c_str(), _syntax.help.c_str());
-            std::exit(0);
-        } else if (argument == "--version") {
-            std::printf("%s (Telbrin) %s\n", programName().c_str(), TELBRIN_VERSION);
-            std::exit(0);
+        } else if (isHelpOrVersion(argument)) {
+            answer(argument, _syntax);
         } else {
             // "--name=value" or "--name value".
             const std::size_t equals = argument.starts_with("--") ? argument.find('=') : std::string::npos;
             const std::string option = argument.substr(0, equals);
-            if (_syntax.flags.contains(option)) {
+            // As "--help=1" does.
+            if (_syntax.flags.contains(option) || isHelpOrVersion(option)) {
                 if (equals != std::string::npos)
                     refuse(option + " takes no value");
                 _options[option] = "";
@@ -51,6 +48,24 @@ CommandLine::CommandLine(int argumentCount, char** arguments, Syntax syntax) : _
     }
     if (_operand.empty())
         refuse("no " + operandName() + " given");
+}
+
+void CommandLine::answerHelpOrVersion(int argumentCount, char** arguments, const Syntax& syntax) {
+    for (int index = 1; index < argumentCount && std::string_view(arguments[index]) != "--"; ++index)
+        if (isHelpOrVersion(arguments[index]))
+            answer(arguments[index], syntax);
+}
+
+bool CommandLine::isHelpOrVersion(std::string_view argument) {
+    return argument == "--help" || argument == "-h" || argument == "--version";
+}
+
+void CommandLine::answer(std::string_view helpOrVersion, const Syntax& syntax) {
+    if (helpOrVersion == "--version")
+        std::printf("%s (Telbrin) %s\n", programName(syntax).c_str(), TELBRIN_VERSION);
+    else
+        std::printf("usage: %s\n\n%s", syntax.usage.c_str(), syntax.help.c_str());
+    std::exit(0);
 }
 
 void CommandLine::takeOperand(const std::string& argument) {
@@ -131,7 +146,11 @@ void CommandLine::exitWithUsage() const {
 }
 
 std::string CommandLine::programName() const {
-    return _syntax.usage.substr(0, _syntax.usage.find(' '));
+    return programName(_syntax);
+}
+
+std::string CommandLine::programName(const Syntax& syntax) {
+    return syntax.usage.substr(0, syntax.usage.find(' '));
 }
 
 std::string CommandLine::operandName() const {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// The lines of --help on --version and --help, the same in each example.
@@ -34,6 +35,10 @@ public:
     /// line when there are none. With --help it prints the usage line and the help on standard output, and exits
     /// with 0; so does --version with the program's name and the library's version.
     CommandLine(int argumentCount, char** arguments, Syntax syntax);
+
+    /// Does what --help, -h or --version asks, as the constructor does, when one of them comes before "--". For a
+    /// program that must look at them before it can tell its own options from others, which it reads later.
+    static void answerHelpOrVersion(int argumentCount, char** arguments, const Syntax& syntax);
 
     const std::string& operand() const { return _operand; }
     bool has(const std::string& option) const { return _options.contains(option); }
@@ -67,6 +72,10 @@ public:
     void requireNewFile(const std::string& path) const;
 
 private:
+    static bool isHelpOrVersion(std::string_view argument);
+    /// Prints the help or the version, and exits with 0.
+    [[noreturn]] static void answer(std::string_view helpOrVersion, const Syntax& syntax);
+    static std::string programName(const Syntax& syntax);
     void takeOperand(const std::string& argument);
     [[noreturn]] void exitWithUsage() const;
     std::string programName() const;

@@ -10,11 +10,13 @@
 #include "platform/toolkit/PNApplication.h"
 #include "platform/toolkit/PNScreen.h"
 #include "platform/toolkit/strip/PNKeyrailWindow.h"
+#include "shared/Files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -79,10 +81,14 @@ std::vector<std::string> namedPlatforms() {
     for (std::string_view rest = list ? list : ""; !rest.empty();) {
         const std::string_view platform = rest.substr(0, rest.find(';'));
         rest.remove_prefix(std::min(rest.size(), platform.size() + 1));
-        // What follows a colon are options for the platform.
-        if (!platform.empty() && platform.front() != ':')
-            platforms.emplace_back(platform.substr(0, platform.find(':')));
+        // What follows a colon are options for the platform. Where no name comes before them, Qt and the library
+        // would read different platforms, so the entry stands as it is, for none that is known.
+        if (!platform.empty())
+            platforms.emplace_back(platform.front() == ':' ? platform : platform.substr(0, platform.find(':')));
     }
+    // In nothing but separators Qt finds no platform at all.
+    if (platforms.empty() && list && *list)
+        platforms.emplace_back(list);
     return platforms;
 }
 
@@ -143,9 +149,9 @@ bool saveScreenshot(PNWindow& window, const std::string& path, const std::functi
         waitUntilAtRest(*strip);
 
     const PNData png = snapshotWithChildWindows(window)->pngData();
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size())).flush();
-    if (!file)
-        CommandLine::complain("cannot write " + path);
-    return file.good();
+    if (writeNewFile(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size())))
+        return true;
+    CommandLine::complain(errno == EEXIST ? path + " came to exist meanwhile; it is left as it was"
+                                          : PNFormat("cannot write %@: %@", path, std::strerror(errno)));
+    return false;
 }

@@ -11,7 +11,8 @@ std::shared_ptr<PNWindow> showExampleWindow(const std::shared_ptr<PNView>& view,
 /// Adds the control strip below the window, which owns it.
 void showControlStrip(PNWindow& window);
 
-/// The platforms that QT_QPA_PLATFORM names, in the order in which Qt tries them, without their options.
+/// The platforms that QT_QPA_PLATFORM names, in the order in which Qt tries them, without their options. An entry that
+/// begins with its options, such as ":x", is given whole, and so is a value that names no platform, such as ";".
 std::vector<std::string> namedPlatforms();
 
 /// What to say when QT_QPA_PLATFORM names a platform that cannot show the window, or when the environment names

@@ -1,14 +1,18 @@
 // What the example programs say about themselves and about what goes wrong.
 
+#include "shared/Files.h"
 #include "support/media/MediaFixtures.h"
+#include "support/media/TestHTTPServer.h"
 #include "support/runtime/ChildProcess.h"
 #include "support/runtime/PrivateServers.h"
+#include "support/runtime/TestClock.h"
 #include "support/runtime/TestEnvironment.h"
 #include "support/toolkit/TestDesktop.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -32,10 +36,14 @@ TEST(Examples, HelpTellsWhatEachOptionAndKeyDoes) {
         {"telbrin-recorder", {"Space", "Up, Down"}},
         {"telbrin-qt-host", {"Space", "J, K, L"}},
     };
+    // Qt would say which of its plugins it loads, but these need nothing of it.
+    const auto runWithoutQt = [](const std::string& program, const std::string& argument) {
+        return runProgramBlocking({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "QT_DEBUG_PLUGINS=1",
+                                   "QT_QPA_PLATFORM=offscreen", buildPath("bin/" + program), argument});
+    };
     for (const auto& [program, keys] : programs) {
         SCOPED_TRACE(program);
-        const auto help = runProgramBlocking(
-            {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", buildPath("bin/" + program), "--help"});
+        const auto help = runWithoutQt(program, "--help");
         EXPECT_EQ(help.status, 0);
         EXPECT_EQ(help.errors, "");
         const std::string usage = help.output.substr(0, help.output.find('\n'));
@@ -50,13 +58,11 @@ TEST(Examples, HelpTellsWhatEachOptionAndKeyDoes) {
         EXPECT_THAT(help.output, HasSubstr("\n  --version "));
         for (const auto& key : keys)
             EXPECT_THAT(help.output, HasSubstr("\n  " + key + " "));
-        EXPECT_EQ(
-            runProgramBlocking({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", buildPath("bin/" + program), "-h"})
-                .output,
-            help.output);
+        const auto shortHelp = runWithoutQt(program, "-h");
+        EXPECT_EQ(shortHelp.output, help.output);
+        EXPECT_EQ(shortHelp.errors, "");
 
-        const auto version = runProgramBlocking(
-            {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", buildPath("bin/" + program), "--version"});
+        const auto version = runWithoutQt(program, "--version");
         EXPECT_EQ(version.status, 0);
         EXPECT_EQ(version.errors, "");
         EXPECT_THAT(version.output, MatchesRegex(program + " \\(Telbrin\\) [0-9]+\\.[0-9]+\\.[0-9]+\n"));
@@ -78,8 +84,15 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
     const std::string damaged = directory + "/damaged.mp4";
     writeFile(damaged, readFile(film).substr(0, 200));
     const std::string nowhere = directory + "/gone/out.mov";
+    // A screenshot follows no link.
+    const std::string precious = directory + "/precious.txt";
+    writeFile(precious, "kept");
+    const std::string link = directory + "/link.png", dangling = directory + "/dangling.png";
+    std::filesystem::create_symlink(precious, link);
+    std::filesystem::create_symlink(directory + "/nothing.png", dangling);
     const std::string staleScreenshots[] = {directory + "/stale-x11.png", directory + "/stale-wayland.png",
-                                            directory + "/named-x11.png", directory + "/unknown-platform.png"};
+                                            directory + "/named-x11.png", directory + "/unknown-platform.png",
+                                            directory + "/nameless-platform.png"};
 
     // Usage errors end with 2, failures with 1. A display that is named but does not answer is none, and so is one of a
     // platform that cannot show the window: a screenshot is taken all the same, and with nothing wrong nothing is said.
@@ -106,6 +119,8 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
         {"telbrin-player", {"--bogus", film}, Display::None, 2, "telbrin-player: unknown option '--bogus'; "},
         {"telbrin-player", {"-x", film}, Display::None, 2, "telbrin-player: unknown option '-x'; --help lists them"},
         {"telbrin-player", {"--play=yes", film}, Display::None, 2, "telbrin-player: --play takes no value"},
+        {"telbrin-player", {"--version=2", film}, Display::None, 2, "telbrin-player: --version takes no value"},
+        {"telbrin-player", {"--help=1"}, Display::None, 2, "telbrin-player: --help takes no value"},
         {"telbrin-player", {"--controls=", film}, Display::None, 2, "telbrin-player: --controls needs a value"},
         {"telbrin-player", {"--controls", "", film}, Display::None, 2, "telbrin-player: --controls needs a value"},
         {"telbrin-player",
@@ -177,6 +192,13 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
          {"QT_QPA_PLATFORM=nonsense"}},
         {"telbrin-player",
          {film},
+         Display::Private,
+         1,
+         "telbrin-player: the platform ':x' is none of xcb, wayland, wayland-egl and offscreen; ",
+         {"QT_QPA_PLATFORM=:x"}},
+        {"telbrin-player", {"--screenshot", staleScreenshots[4], film}, Display::Private, 0, "", {"QT_QPA_PLATFORM=;"}},
+        {"telbrin-player",
+         {film},
          Display::StaleWayland,
          1,
          "telbrin-player: the display telbrin-gone could not be reached; "},
@@ -208,6 +230,21 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
          1,
          "telbrin-player: " + taken + " exists already\n"},
         {"telbrin-player",
+         {"--screenshot", taken, film},
+         Display::None,
+         1,
+         "telbrin-player: " + taken + " exists already\n"},
+        {"telbrin-player",
+         {"--screenshot", link, film},
+         Display::None,
+         1,
+         "telbrin-player: " + link + " exists already\n"},
+        {"telbrin-player",
+         {"--screenshot=" + dangling, film},
+         Display::None,
+         1,
+         "telbrin-player: " + dangling + " exists already\n"},
+        {"telbrin-player",
          {directory + "/missing.mp4"},
          Display::Private,
          1,
@@ -221,6 +258,18 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
         {"telbrin-recorder", {"--bogus", taken}, Display::None, 2, "telbrin-recorder: unknown option '--bogus'"},
         {"telbrin-recorder", {"--test-camera"}, Display::None, 2, "telbrin-recorder: no OUTPUT given"},
         {"telbrin-recorder", {"--audio=yes", taken}, Display::None, 2, "telbrin-recorder: --audio takes no value"},
+        {"telbrin-recorder", {"--version=2", taken}, Display::None, 2, "telbrin-recorder: --version takes no value"},
+        {"telbrin-recorder",
+         {"--screenshot", link, directory + "/new.mov"},
+         Display::None,
+         1,
+         "telbrin-recorder: " + link + " exists already\n"},
+        {"telbrin-recorder",
+         {directory + "/new.mov"},
+         Display::Private,
+         1,
+         "telbrin-recorder: the platform ';' is none of ",
+         {"QT_QPA_PLATFORM=;"}},
         {"telbrin-recorder",
          {"--controls=devices", "--", "-take.mov"},
          Display::None,
@@ -258,6 +307,14 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
         {"telbrin-qt-host", {"-x", film}, Display::OffScreen, 2, "telbrin-qt-host: unknown option '-x'"},
         {"telbrin-qt-host", {"-dash.mp4"}, Display::OffScreen, 2, "telbrin-qt-host: unknown option '-dash.mp4'"},
         {"telbrin-qt-host", {"--", "-dash.mp4"}, Display::Private, 1, "-dash.mp4: The media could not be found."},
+        {"telbrin-qt-host", {"--", "-platform"}, Display::Private, 1, "-platform: The media could not be found."},
+        {"telbrin-qt-host", {"--", "-reverse"}, Display::Private, 1, "-reverse: The media could not be found."},
+        {"telbrin-qt-host", {"--help=1", film}, Display::None, 2, "telbrin-qt-host: --help takes no value\n"},
+        {"telbrin-qt-host",
+         {"--version=2", film},
+         Display::OffScreen,
+         2,
+         "telbrin-qt-host: --version takes no value\n"},
         {"telbrin-qt-host",
          {film},
          Display::StaleX11,
@@ -304,6 +361,34 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
          "telbrin-qt-host: the platform 'nonsense' is none of ",
          {"QT_QPA_PLATFORM=nonsense"}},
         {"telbrin-qt-host",
+         {film},
+         Display::Private,
+         1,
+         "telbrin-qt-host: the platform ';' is none of ",
+         {"QT_QPA_PLATFORM=;"}},
+        {"telbrin-qt-host",
+         {film},
+         Display::Private,
+         1,
+         "telbrin-qt-host: the platform ':' is none of ",
+         {"QT_QPA_PLATFORM=:"}},
+        {"telbrin-qt-host",
+         {film},
+         Display::Private,
+         1,
+         "telbrin-qt-host: the platform ':x' is none of ",
+         {"QT_QPA_PLATFORM=:x"}},
+        {"telbrin-qt-host",
+         {"-platform", ";", film},
+         Display::Private,
+         1,
+         "telbrin-qt-host: the platform ';' is none of "},
+        {"telbrin-qt-host",
+         {"-platform", ":", film},
+         Display::Private,
+         1,
+         "telbrin-qt-host: the platform ':' is none of "},
+        {"telbrin-qt-host",
          {directory + "/missing.mp4"},
          Display::Private,
          1,
@@ -339,8 +424,69 @@ TEST(Examples, SayInOneLineWhatIsWrong) {
         EXPECT_EQ(result.output, "");
     }
     EXPECT_EQ(readFile(taken), "kept");
+    EXPECT_EQ(readFile(precious), "kept");
+    EXPECT_FALSE(std::filesystem::exists(directory + "/nothing.png"));
     for (const auto& screenshot : staleScreenshots)
         EXPECT_THAT(readFile(screenshot), StartsWith("\x89PNG")) << screenshot;
+}
+
+TEST(Examples, AScreenshotLeavesAFileThatComesToBeThereAsItWas) {
+    TestHTTPServer server;
+    const PNURL film = server.serve("/film.mp4", readFile(fixturePath(Fixture::VideoOnly)));
+    const std::string png = makeTemporaryDirectory() + "/window.png";
+    // Once the player asks for the film, it has looked at the PNG's name, and waits until the film comes.
+    server.stall();
+    ChildProcess player({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", quietLeakCheck(),
+                         buildPath("bin/telbrin-player"), "--screenshot", png, film.absoluteString()});
+    ASSERT_TRUE(waitUntil([&] { return server.stalledCount() > 0; }, 60)) << player.errors();
+    writeFile(png, "kept");
+    server.resume();
+    EXPECT_EQ(player.waitForExit(), 1);
+    EXPECT_EQ(player.errors(), "telbrin-player: " + png + " came to exist meanwhile; it is left as it was\n");
+    EXPECT_EQ(readFile(png), "kept");
+}
+
+template <int error>
+int failsWith(const char*, const char*) {
+    errno = error;
+    return -1;
+}
+
+TEST(Examples, PutATrimInPlaceByTheStepsThatTheFileSystemHasWithoutReplacingAFile) {
+    const std::string directory = makeTemporaryDirectory();
+    const std::string from = directory + "/.trim", to = directory + "/trimmed.mov";
+    // Each of the steps alone, then with those before it missing, as on a file system without hard links, and with none
+    // that works.
+    const std::vector<std::vector<PlacingStep>> ways = {
+        {placingSteps[0]},
+        {placingSteps[1]},
+        {placingSteps[2]},
+        {failsWith<ENOSYS>, placingSteps[1], placingSteps[2]},
+        {failsWith<EINVAL>, failsWith<EPERM>, placingSteps[2]},
+        {failsWith<EOPNOTSUPP>, failsWith<EOPNOTSUPP>, placingSteps[2]},
+    };
+    for (std::size_t index = 0; index < ways.size(); ++index) {
+        SCOPED_TRACE(index);
+        writeFile(from, "trim");
+        writeFile(to, "kept");
+        EXPECT_FALSE(moveIntoPlaceOfNothing(from, to, ways[index]));
+        EXPECT_EQ(errno, EEXIST);
+        EXPECT_EQ(readFile(to), "kept");
+        EXPECT_EQ(readFile(from), "trim");
+
+        std::filesystem::remove(to);
+        EXPECT_TRUE(moveIntoPlaceOfNothing(from, to, ways[index]));
+        EXPECT_EQ(readFile(to), "trim");
+        EXPECT_FALSE(std::filesystem::exists(from));
+        std::filesystem::remove(to);
+    }
+
+    writeFile(from, "trim");
+    const std::vector<PlacingStep> noneWorks = {failsWith<ENOSYS>, failsWith<EOPNOTSUPP>, failsWith<EPERM>};
+    EXPECT_FALSE(moveIntoPlaceOfNothing(from, to, noneWorks));
+    EXPECT_EQ(errno, EPERM);
+    EXPECT_EQ(readFile(from), "trim");
+    EXPECT_FALSE(std::filesystem::exists(to));
 }
 
 TEST(Examples, ThePlayerRefusesToExportAnEmptySelection) {

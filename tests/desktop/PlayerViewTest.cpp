@@ -178,20 +178,22 @@ TEST_F(PlayerViewOnDesktop, ControlsHideAfterThreeSecondsAndReturnWithThePointer
 TEST(ExamplePlayer, ReportsTheOutcomeInItsExitStatus) {
     const std::string player = buildPath("bin/telbrin-player");
     const std::string movie = fixturePath(Fixture::Movie);
-    const std::string png = makeTemporaryDirectory() + "/window.png";
-    const auto savedPicture = [&] {
-        const std::string bytes = readFile(png);
+    const std::string directory = makeTemporaryDirectory();
+    const std::string png = directory + "/window.png";
+    const auto savedPicture = [&](const std::string& path) {
+        const std::string bytes = readFile(path);
         return DWImage::imageWithData(PNData(bytes.begin(), bytes.end()));
     };
 
     EXPECT_EQ(runProgram({player, "--size", "480x270", "--screenshot", png, movie}).status, 0);
-    EXPECT_EQ(savedPicture()->width(), 480);
-    EXPECT_EQ(frameNumber(*savedPicture()), 0);
+    EXPECT_EQ(savedPicture(png)->width(), 480);
+    EXPECT_EQ(frameNumber(*savedPicture(png)), 0);
 
-    const ProgramResult failure = runProgram({player, "--screenshot", png, png + ".missing"});
+    const std::string failed = directory + "/failed.png";
+    const ProgramResult failure = runProgram({player, "--screenshot", failed, png + ".missing"});
     EXPECT_EQ(failure.status, 1);
     EXPECT_NE(failure.errors.find("window.png.missing"), std::string::npos);
-    EXPECT_TRUE(isCloseTo(savedPicture()->colorAt(20, 20), {0.2, 0.2, 0.2}));
+    EXPECT_TRUE(isCloseTo(savedPicture(failed)->colorAt(20, 20), {0.2, 0.2, 0.2}));
 
     for (const std::vector<std::string>& arguments :
          {std::vector{player}, {player, "--size", "wide", movie}, {player, "--controls", "all", movie}})

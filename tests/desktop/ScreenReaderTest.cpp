@@ -6,6 +6,7 @@
 #include "platform/toolkit/controls/PNMenu.h"
 #include "platform/toolkit/strip/PNKeyrailWindow.h"
 #include "support/media/MediaFixtures.h"
+#include "support/media/TestHTTPServer.h"
 #include "support/runtime/PrivateServers.h"
 #include "support/runtime/TestClock.h"
 #include "support/runtime/TestEnvironment.h"
@@ -105,6 +106,11 @@ std::vector<Element> readOpenMenu(TestDesktop& desktop, PNView& opener) {
 std::string marksOf(const std::vector<Element>& elements, const std::string& name) {
     const auto found = std::ranges::find(elements, name, &Element::name);
     return found == elements.end() ? "absent" : found->marks;
+}
+
+std::string roleOf(const std::vector<Element>& elements, const std::string& name) {
+    const auto found = std::ranges::find(elements, name, &Element::name);
+    return found == elements.end() ? "absent" : found->role;
 }
 
 /// The framework's strings table, read from its files.
@@ -348,7 +354,7 @@ TEST(ScreenReader, TogglesTellWhetherTheyAreOn) {
     for (const char* toggle : {"Play/pause", "Mute", "Show duration", "Full screen"})
         EXPECT_EQ(marksOf(screen, toggle), "") << toggle;
     EXPECT_EQ(marksOf(screen, "Remaining time"), "");
-    EXPECT_EQ(std::ranges::find(screen, "Remaining time", &Element::name)->role, "label");
+    EXPECT_EQ(roleOf(screen, "Remaining time"), "label");
 
     screenReader.press("Play/pause");
     readScreenUntil("Play/pause", "checked pressed");
@@ -365,7 +371,7 @@ TEST(ScreenReader, TogglesTellWhetherTheyAreOn) {
     screenReader.press("Show duration");
     const auto withDuration = readScreenUntil("Show duration", "checked pressed");
     EXPECT_EQ(marksOf(withDuration, "Remaining time"), "absent");
-    EXPECT_EQ(std::ranges::find(withDuration, "Duration", &Element::name)->role, "label");
+    EXPECT_EQ(roleOf(withDuration, "Duration"), "label");
 
     screenReader.press("Full screen");
     readScreenUntil("Full screen", "checked pressed");
@@ -396,10 +402,20 @@ TEST(ScreenReader, NamesTheQtHostsWindowAndTheViewInItOnX11AndOnWayland) {
     const ScreenReader screenReader;
     const TestDesktop desktop;
     const std::string film = fixturePath(Fixture::Feature);
-    for (const bool onWayland : {false, true}) {
+    // An address without a file name names the window by its host.
+    TestHTTPServer server;
+    const std::string address = server.serve("/", readFile(film)).absoluteString();
+    const std::string filmName = std::filesystem::path(film).filename().string();
+    const struct {
+        bool onWayland;
+        std::string operand;
+        std::string name;
+    } cases[] = {{false, film, filmName}, {true, film, filmName}, {false, address, "127.0.0.1"}};
+    for (const auto& [onWayland, operand, name] : cases) {
         SCOPED_TRACE(onWayland ? "Wayland" : "X11");
+        SCOPED_TRACE(operand);
         std::optional<ChildProcess> weston;
-        std::vector<std::string> arguments{buildPath("bin/telbrin-qt-host"), film};
+        std::vector<std::string> arguments{buildPath("bin/telbrin-qt-host"), operand};
         if (onWayland) {
             weston.emplace(std::vector<std::string>{"weston", "--backend=headless-backend.so", "--socket=telbrin",
                                                     "--idle-time=0"});
@@ -424,7 +440,7 @@ TEST(ScreenReader, NamesTheQtHostsWindowAndTheViewInItOnX11AndOnWayland) {
         }() << host.errors();
         // The top-level is named by the film, and the view in it as what it is.
         ASSERT_FALSE(elements.empty());
-        EXPECT_EQ(elements.front().name, std::filesystem::path(film).filename().string());
+        EXPECT_EQ(elements.front().name, name);
         EXPECT_EQ(std::ranges::count(elements, "frame", &Element::role), 1);
         for (const Element& element : elements)
             EXPECT_TRUE(isInSentenceCase(element.name)) << element.role << " reads as " << element.name;
