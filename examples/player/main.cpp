@@ -117,7 +117,9 @@ int main(int argumentCount, char** argumentValues) {
             std::fprintf(stderr, "%s: %s\n", arguments.operand().c_str(), TLLocalizedSummary(*error).c_str());
     });
 
-    const auto window = showExampleWindow(view, size, url.lastPathComponent(), screenshotPath.has_value());
+    // The window is named by the film, or by where it comes from when its address has no file name.
+    const std::string name = url.lastPathComponent().empty() ? url.description() : url.lastPathComponent();
+    const auto window = showExampleWindow(view, size, name, screenshotPath.has_value());
     if (arguments.has("--strip"))
         showControlStrip(*window);
     if (arguments.has("--trim")) {
