@@ -27,8 +27,8 @@ struct MovieStart {
     bool listsFragments = false;
 };
 
-/// Reads the boxes before the first fragment or media, and goes back to the first byte. Nothing for bytes that are
-/// not a movie's.
+/// Reads the boxes before the first fragment or media; the bytes are left after them. Nothing for bytes that are not a
+/// movie's.
 MovieStart readMovieStart(AVIOContext& bytes) {
     std::string start;
     for (bool isFirst = true; std::ssize(start) < longestMovieStart; isFirst = false) {
@@ -49,7 +49,6 @@ MovieStart readMovieStart(AVIOContext& bytes) {
             break;
         start += contents;
     }
-    avio_seek(&bytes, 0, SEEK_SET);
 
     std::istringstream file(start);
     const MovieBox boxes{.end = std::ssize(start)};
@@ -104,6 +103,9 @@ int FileDemuxer::openContainer(const PNURL& url) {
     if (!url.isFileURL() && (bytes.seekable & AVIO_SEEKABLE_NORMAL)) {
         _bytes.willRead();
         movie = readMovieStart(bytes);
+        // The container must start at the first byte, and a server that cannot go back there has failed.
+        if (const int rewound = _bytes.rewind(); rewound < 0)
+            return rewound;
     }
     FFmpegOptions options;
     if (movie.isFragmented && !movie.listsFragments) {
