@@ -125,7 +125,11 @@ TEST_F(PlaybackController, TheLastRateAskedForIsTheRateThatPlays) {
             for (const char command : c.turn)
                 commands.at(command)();
             const double start = c.fromEnd ? 0 : 1;
-            if (!waitUntil([&] { return controller->rate() == c.rate && media->time() > start + 0.05; }, 5)) {
+            // The rate is there at once, and the rewind from the end lands a moment later.
+            const auto isUnderWay = [&] {
+                return controller->rate() == c.rate && media->time() > start + 0.05 && media->time() < end - 1;
+            };
+            if (!waitUntil(isUnderWay, 5)) {
                 ADD_FAILURE() << "at " << controller->rate() << "x, " << media->time() << " s";
                 continue;
             }

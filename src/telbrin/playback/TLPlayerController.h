@@ -115,8 +115,9 @@ public:
     /// Ignores NaN and, on video that does not loop, a rate that runs toward the end at which the item stands.
     void setRate(double rate);
     bool isPlaying() const override { return rate() != 0; }
-    /// Pauses at once. Playing begins a moment later, after a rewind when the item stands at its end; a rate asked for
-    /// meanwhile is the one it plays at, and a pause stops it.
+    /// Pauses at once. Playing begins a moment later, at a rate asked for meanwhile if there is one, and a pause asked
+    /// for meanwhile stops it. An item at its end is rewound first, unless it is to play backward or a seek asked for
+    /// meanwhile says where it plays from.
     void setPlaying(bool playing) override;
     bool canPlay() const { return status() == TLPlayerControllerStatus::ReadyToPlay; }
     bool canPause() const { return canPlay(); }
@@ -439,7 +440,6 @@ private:
     void likelyToKeepUpDidChange();
     void enabledTracksDidChange();
     void startPlaying(bool isSeeking, std::uint64_t play);
-    void finishPlaying(std::uint64_t play);
     void itemDidPlayToEnd();
     bool hasFurtherItems() const;
     struct Transport {
@@ -452,9 +452,12 @@ private:
         struct PendingPlay {
             std::uint64_t number = 0;
             double rate = 1;
+            /// How many seeks had been asked for before it.
+            std::uint64_t seeksBefore = 0;
         };
         std::optional<PendingPlay> pendingPlay;
         std::uint64_t playCount = 0;
+        std::uint64_t rateRoutes = 0;
 
         bool shouldPlayImmediately = false;
         std::optional<float> playImmediatelyRetryRate;
@@ -498,6 +501,7 @@ private:
         double target = PNNaN;
         /// Where the latest seek asked for will take the playhead, until the pipeline is idle again.
         std::optional<KNTime> requestedTime;
+        std::uint64_t seeksAskedFor = 0;
         bool isScrubbing = false;
         /// Set while a scrub lasts that was begun by a seek, and ends by itself.
         PNObservation automaticScrubEnd;

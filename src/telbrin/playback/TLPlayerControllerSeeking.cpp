@@ -109,6 +109,7 @@ void TLPlayerController::throttledSeekToTime(const KNTime& time, const KNTime& t
 
     _seeking.sampleStep.reset();
     _seeking.requestedTime = seek.time;
+    ++_seeking.seeksAskedFor;
     PNQueue::main().async(ifAlive([this, target = seek.time.seconds()] {
         assignIfChanged("seeking", _seeking.isSeeking, true);
         assignIfChanged("seekToTime", _seeking.target, target);

@@ -116,11 +116,16 @@ void TLPlayerController::storeRate(float rate) {
     updateSeekConditions();
 }
 
-// The player gets whatever the rate is once the seek queue has been passed, so the newest request wins.
+// The player gets whatever the rate is once the seek queue has been passed, so the newest request wins. Only the newest
+// pass gives it: an older one would hand it ahead of a seek asked for between the two, to a playhead that may stand at
+// an end.
 void TLPlayerController::routeRate(bool emulates) {
     _transport.isEmulating = emulates;
     _seeking.pipeline->setEmulating(emulates);
-    _seeking.pipeline->pass(ifAlive([this](bool) { applyRateToPlayer(); }));
+    _seeking.pipeline->pass(ifAlive([this, route = ++_transport.rateRoutes](bool) {
+        if (route == _transport.rateRoutes)
+            applyRateToPlayer();
+    }));
 }
 
 void TLPlayerController::applyRateToPlayer() {
@@ -225,36 +230,26 @@ void TLPlayerController::setPlaying(bool playing) {
         return setRate(0);
     auto change = changing("playing");
     const std::uint64_t play = ++_transport.playCount;
-    _transport.pendingPlay = Transport::PendingPlay{play};
+    _transport.pendingPlay = Transport::PendingPlay{.number = play, .seeksBefore = _seeking.seeksAskedFor};
     _seeking.pipeline->pass(ifAlive([this, play](bool isSeeking) { startPlaying(isSeeking, play); }));
 }
 
+// The rewind joins the seeks, so that one asked for after it takes its place, and the rate reaches the player behind
+// it.
 void TLPlayerController::startPlaying(bool isSeeking, std::uint64_t play) {
     if (!_transport.pendingPlay || _transport.pendingPlay->number != play)
         return; // paused, or played again, since
+    const Transport::PendingPlay pending = *std::exchange(_transport.pendingPlay, std::nullopt);
     if (!_player)
-        return _transport.pendingPlay.reset();
-    const bool hasEnded = !isSeeking && !hasFurtherItems() && itemTime() >= playbackEnd() - endSlack;
-    const bool isBeforeLiveStart = hasLiveStreamingContent() && itemTime() < playbackStart();
-    if (!hasEnded && !isBeforeLiveStart)
-        return finishPlaying(play);
-
-    auto arrive = ifAlive([this, play](bool finished) {
-        if (finished)
-            return finishPlaying(play);
-        // Another seek has taken the rewind's place, and it stays paused.
-        if (_transport.pendingPlay && _transport.pendingPlay->number == play)
-            _transport.pendingPlay.reset();
-    });
-    _player->seekToTime(playbackStart(), KNTime::zero(), KNTime::zero(),
-                        [arrive](bool finished) { PNQueue::main().async(std::bind_front(arrive, finished)); });
-}
-
-void TLPlayerController::finishPlaying(std::uint64_t play) {
-    if (!_transport.pendingPlay || _transport.pendingPlay->number != play)
         return;
-    const double rate = std::exchange(_transport.pendingPlay, std::nullopt)->rate;
-    changeRate(rate);
+    // A seek asked for since the play is newer, and it decides where the play goes on from. Backward, the end is where
+    // a play can begin.
+    const bool mayRewind = pending.rate > 0 && pending.seeksBefore == _seeking.seeksAskedFor;
+    const bool hasEnded = mayRewind && !isSeeking && !hasFurtherItems() && itemTime() >= playbackEnd() - endSlack;
+    const bool isBeforeLiveStart = mayRewind && hasLiveStreamingContent() && itemTime() < playbackStart();
+    if (hasEnded || isBeforeLiveStart)
+        throttledSeekToTime(playbackStart(), KNTime::zero(), KNTime::zero());
+    changeRate(pending.rate);
 }
 
 void TLPlayerController::autoplay() {

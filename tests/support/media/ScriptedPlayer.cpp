@@ -97,8 +97,8 @@ public:
         }
         _latestSeek = std::move(seek);
         PNQueue::main().async([weakSelf = weak_from_this()] {
-            if (const auto self = weakSelf.lock(); self && !self->_holdsSeeks)
-                self->finishSeek();
+            if (const auto self = weakSelf.lock())
+                self->_holdsSeeks ? self->updatePace() : self->finishSeek();
         });
     }
 
@@ -143,6 +143,8 @@ private:
         if (const auto seek = _latestSeek.exchange(nullptr); seek && !seek->isComplete()) {
             jump(std::max(limit(-1), std::min(seek->time, limit(1))));
             seek->complete(true);
+        } else {
+            updatePace(); // a seek that was cancelled lets time run again
         }
     }
 
@@ -163,7 +165,12 @@ private:
     void updatePace() {
         if (!_timebase)
             return;
-        const bool canMove = _state.status == TLPlayerItemStatus::ReadyToPlay && !_state.isStalled && !_hasEnded;
+        // As in a real engine, time stands still while a seek is on its way, so a rate set meanwhile plays from where
+        // the seek lands.
+        const auto seek = _latestSeek.load();
+        const bool isSeeking = seek && !seek->isComplete();
+        const bool canMove =
+            _state.status == TLPlayerItemStatus::ReadyToPlay && !_state.isStalled && !_hasEnded && !isSeeking;
         const double rate = canMove ? _settings.rate : 0;
         const KNTime end = limit(rate);
         _timebase->setRate(rate, end);

@@ -64,7 +64,7 @@ public:
     /// Puts the playhead somewhere at once, without a seek.
     void setTime(double seconds);
 
-    /// While seeks are held, each waits for `finishSeek`.
+    /// While seeks are held, each waits for `finishSeek`, and time stands still meanwhile.
     void setHoldsSeeks(bool holds);
     void finishSeek();
     /// Every seek, and every step, since the last call.

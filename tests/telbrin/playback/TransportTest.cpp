@@ -68,15 +68,17 @@ TEST_F(Transport, AdoptsThePlayersRateUnlessANewerOneWasSet) {
 // Whatever their order, and whoever makes them, the last request of a turn is the rate at which the timeline moves.
 TEST_F(Transport, TheLastRequestOfATurnIsTheRateThatPlays) {
     const std::map<char, std::function<void()>> commands = {
-        {'p', [&] { controller->play(); }},       {'x', [&] { controller->pause(); }},
-        {'r', [&] { controller->setRate(1); }},   {'h', [&] { controller->setRate(0.5); }},
-        {'8', [&] { controller->setRate(8); }},   {'H', [&] { player->setRate(0.5); }},
-        {'E', [&] { player->setRate(8); }},       {'X', [&] { player->pause(); }},
-        {'s', [&] { controller->seekToTime(5); }}};
+        {'p', [&] { controller->play(); }},      {'x', [&] { controller->pause(); }},
+        {'r', [&] { controller->setRate(1); }},  {'h', [&] { controller->setRate(0.5); }},
+        {'8', [&] { controller->setRate(8); }},  {'H', [&] { player->setRate(0.5); }},
+        {'E', [&] { player->setRate(8); }},      {'X', [&] { player->pause(); }},
+        {'b', [&] { controller->setRate(-1); }}, {'s', [&] { controller->seekToTime(5); }}};
     struct Case {
         std::string_view turn;
         double rate;
         double from = 0;
+        /// Where playback stands once the turn has been served, where it matters.
+        double at = PNNaN;
     };
     const Case cases[] = {{"px", 0},
                           {"xp", 1},
@@ -109,13 +111,20 @@ TEST_F(Transport, TheLastRequestOfATurnIsTheRateThatPlays) {
                           {"pxh", 0.5},
                           {"8ph", 0.5},
                           {"pphh", 0.5},
-                          // At the end a play rewinds first, and then plays at the rate asked for since.
-                          {"p", 1, 60},
+                          // At the end a play rewinds first, and then plays at the rate asked for since. A seek
+                          // asked for since says where it plays from instead, and backward it plays from the end.
+                          {"p", 1, 60, 0},
                           {"p8", 8, 60},
-                          {"ph", 0.5, 60},
-                          {"px", 0, 60},
+                          {"ph", 0.5, 60, 0},
+                          {"px", 0, 60, 60},
                           {"p8x", 0, 60},
-                          {"pxh", 0, 60}};
+                          {"pxh", 0, 60},
+                          {"ps", 1, 60, 5},
+                          {"phs", 0.5, 60, 5},
+                          {"psh", 0.5, 60, 5},
+                          {"sp", 1, 60, 5},
+                          {"pb", -1, 60, 60},
+                          {"pbh", 0.5, 60, 0}};
     for (const bool hasVideo : {true, false}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.turn << " from " << c.from << (hasVideo ? " on a film" : " on sound"));
@@ -125,6 +134,9 @@ TEST_F(Transport, TheLastRequestOfATurnIsTheRateThatPlays) {
                 commands.at(command)();
             settle();
             const double from = controller->currentTime();
+            if (!std::isnan(c.at)) {
+                EXPECT_NEAR(from, c.at, 1e-4);
+            }
             clock.advance(1);
             EXPECT_NEAR(controller->currentTime() - from, c.rate, 0.02);
             EXPECT_EQ(controller->rate(), c.rate);
@@ -189,16 +201,36 @@ TEST_F(Transport, OnlyAnItemAtItsVeryEndRewinds) {
     EXPECT_EQ(ends.size(), 1);
 }
 
-TEST_F(Transport, ARewindThatIsInterruptedLeavesItPaused) {
-    for (const bool byPause : {true, false}) {
-        startAt(60);
-        item().setHoldsSeeks(true);
-        controller->play();
-        settle();
-        byPause ? controller->pause() : item().cancelPendingSeeks();
-        item().setHoldsSeeks(false);
-        settle();
-        EXPECT_FALSE(controller->isPlaying());
+// While the rewind of a play at the end is on its way, a newer request decides. Cancelled by the item, it leaves the
+// play at the end, where it ends at once.
+TEST_F(Transport, ARewindOnItsWayGivesWayToWhatIsAskedForSince) {
+    struct Case {
+        std::string_view meanwhile;
+        std::function<void()> request;
+        double rate, at;
+    };
+    const Case cases[] = {{"a pause", [&] { controller->pause(); }, 0, 0},
+                          {"a seek", [&] { controller->seekToTime(5); }, 1, 5},
+                          {"a seek and a rate", [&] { controller->seekToTime(5), controller->setRate(0.5); }, 0.5, 5},
+                          {"a cancel", [&] { item().cancelPendingSeeks(); }, 0, 60}};
+    for (const bool hasVideo : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.meanwhile << (hasVideo ? " on a film" : " on sound"));
+            load({.hasVideo = hasVideo});
+            startAt(60);
+            item().setHoldsSeeks(true);
+            controller->play();
+            settle();
+            c.request();
+            settle();
+            item().setHoldsSeeks(false);
+            settle();
+            EXPECT_NEAR(controller->currentTime(), c.at, 1e-4);
+            clock.advance(1);
+            EXPECT_NEAR(controller->currentTime() - c.at, c.rate, 0.02);
+            EXPECT_EQ(controller->rate(), c.rate);
+            EXPECT_EQ(player->rate(), c.rate);
+        }
     }
 }
 
